@@ -76,6 +76,51 @@ constexpr std::array<std::array<uint32_t, 256>, 4> MakeShifted() {
 }
 constexpr auto kShifted = MakeShifted();
 
+#ifdef KVO_B64_LE
+// kPlaced[i][c]: the value of c placed for position i of a group, already in
+// output byte order for a little-endian 32-bit store (the three bytes of the
+// group in bytes 0 ... 2), or bit 31 when c is not a plain alphabet
+// character. The OR of the four entries of a group is the group's three
+// bytes plus, in byte 3, its error flag.
+constexpr uint32_t kBad = 0x80000000u;
+constexpr std::array<std::array<uint32_t, 256>, 4> MakePlaced() {
+  std::array<std::array<uint32_t, 256>, 4> t{};
+  for (size_t i = 0; i < 4; ++i) {
+    for (size_t c = 0; c < 256; ++c) {
+      const uint32_t v = kShifted[i][c];
+      t[i][c] = (v >> 24) ? kBad
+                          : ((v >> 16) & 0xFF) | (((v >> 8) & 0xFF) << 8) | ((v & 0xFF) << 16);
+    }
+  }
+  return t;
+}
+constexpr auto kPlaced = MakePlaced();
+
+// One group from the four low bytes of w (first character lowest).
+inline uint32_t PlaceGroup(uint64_t w) {
+  return kPlaced[0][w & 0xFF] | kPlaced[1][(w >> 8) & 0xFF] | kPlaced[2][(w >> 16) & 0xFF] |
+         kPlaced[3][(w >> 24) & 0xFF];
+}
+
+// Decodes `pairs` pairs of groups (8 characters to 6 bytes each) without a
+// branch per group; returns the OR of the error flags (kBad when any
+// character was not a plain alphabet character, in which case the bytes
+// written are meaningless). Each step stores 8 bytes of which 6 count, so
+// `out` needs 2 bytes of slack.
+inline uint32_t DecodePairs(const uint8_t* in, size_t pairs, uint8_t* out) {
+  uint32_t bad = 0;
+  for (size_t i = 0; i < pairs; ++i, in += 8, out += 6) {
+    uint64_t w;
+    std::memcpy(&w, in, 8);
+    const uint32_t x0 = PlaceGroup(w), x1 = PlaceGroup(w >> 32);
+    bad |= x0 | x1;
+    const uint64_t v = (x0 & 0xFFFFFFu) | (uint64_t{x1} << 24);
+    std::memcpy(out, &v, 8);
+  }
+  return bad & kBad;
+}
+#endif
+
 // Encodes `triples` groups of three bytes into 4 * triples characters.
 inline uint8_t* EncodeTriples(const uint8_t* in, size_t triples, uint8_t* out) {
   size_t i = 0;
@@ -135,6 +180,7 @@ inline uint8_t* DecodeGroupSlow(const uint8_t g[4], int have, uint8_t* out) {
 inline bool InRange(uint8_t c) { return c >= '+' && c <= 'z'; }
 
 constexpr int kBlockGroups = 22;  // groups per output block
+static_assert(kBlockGroups % 2 == 0, "blocks are decoded in pairs of groups");
 
 }  // namespace
 
@@ -198,6 +244,17 @@ int32_t DecodeBase64(TStream* source, TStream* dest) {
         size_t k = room < want ? room : want;
         size_t done = 0;
 #ifdef KVO_B64_LE
+        // A whole block of plain alphabet characters (the common case):
+        // decoded with one error test at its end. A block with anything
+        // else is decoded again group by group below, from its start.
+        if (k == static_cast<size_t>(kBlockGroups)) {
+          if (DecodePairs(p, kBlockGroups / 2, o) == 0) {
+            p += 4 * kBlockGroups;
+            o += 3 * kBlockGroups;
+            committed = o;
+            continue;
+          }
+        }
         // Pre-shifted tables: one OR per character, a flag above bit 23
         // for anything that is not a plain alphabet character, and one
         // 4-byte store of which 3 bytes count (the buffer has slack).

@@ -37,6 +37,27 @@ std::string ToUtf8(StringView s) {
   return out;
 }
 
+size_t Utf8SequenceLength(unsigned char lead) {
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+bool DecodeUtf8Sequence(const unsigned char* p, size_t len, uint32_t& codePoint) {
+  static constexpr uint32_t kLeadMask[5] = {0, 0, 0x1F, 0x0F, 0x07};
+  static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (len < 2 || len > 4) return false;
+  uint32_t cp = p[0] & kLeadMask[len];
+  for (size_t k = 1; k < len; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (p[k] & 0x3F);
+  }
+  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  codePoint = cp;
+  return true;
+}
+
 String FromUtf8(std::string_view s) {
   String out;
   out.reserve(s.size());
@@ -50,22 +71,9 @@ String FromUtf8(std::string_view s) {
       ++i;
       continue;
     }
-    // Length and minimum value of the sequence that b starts, if any.
-    size_t len = 0;
-    uint32_t cp = 0, min = 0;
-    if ((b & 0xE0) == 0xC0) {
-      len = 2, cp = b & 0x1F, min = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      len = 3, cp = b & 0x0F, min = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      len = 4, cp = b & 0x07, min = 0x10000;
-    }
-    bool ok = len != 0 && i + len <= n;
-    for (size_t k = 1; ok && k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    const size_t len = Utf8SequenceLength(b);
+    uint32_t cp = 0;
+    const bool ok = len != 0 && i + len <= n && DecodeUtf8Sequence(p + i, len, cp);
     if (!ok) {
       out.push_back(b);  // Latin-1 fallback for a stray byte
       ++i;

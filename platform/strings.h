@@ -28,6 +28,19 @@ std::string ToUtf8(StringView s);
 // Appends the UTF-8 form of one code point (at most U+10FFFF) to out.
 void AppendUtf8(std::string& out, uint32_t codePoint);
 
+// Utf8SequenceLength
+//
+// The length (2 to 4) of the UTF-8 sequence that the byte `lead` begins, or 0
+// when the byte cannot begin a multi-byte sequence.
+size_t Utf8SequenceLength(unsigned char lead);
+
+// DecodeUtf8Sequence
+//
+// Decodes the len bytes at p (len from Utf8SequenceLength) into codePoint.
+// False when a continuation byte is wrong, the form is not the shortest, or
+// the value is a surrogate or above U+10FFFF.
+bool DecodeUtf8Sequence(const unsigned char* p, size_t len, uint32_t& codePoint);
+
 // FromUtf8
 //
 // Decodes UTF-8 text. A byte that does not start a valid, shortest-form

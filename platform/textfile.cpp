@@ -249,24 +249,12 @@ bool TTextFile::DecodeNext() {
   }
   // The same rules as FromUtf8, with the sequence made whole in the buffer
   // first, so that a character split by a buffer boundary still decodes.
-  size_t len = 0;
-  uint32_t cp = 0, min = 0;
-  if ((b & 0xE0) == 0xC0) {
-    len = 2, cp = b & 0x1F, min = 0x80;
-  } else if ((b & 0xF0) == 0xE0) {
-    len = 3, cp = b & 0x0F, min = 0x800;
-  } else if ((b & 0xF8) == 0xF0) {
-    len = 4, cp = b & 0x07, min = 0x10000;
-  }
-  bool ok = len != 0 && Fill(len);
-  const unsigned char* p = FIn.data() + FInPos;  // Fill may have moved the bytes
-  for (size_t k = 1; ok && k < len; ++k) {
-    if ((p[k] & 0xC0) != 0x80) ok = false;
-    else cp = (cp << 6) | (p[k] & 0x3F);
-  }
-  if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+  const size_t len = Utf8SequenceLength(b);
+  uint32_t cp = 0;
+  // Fill may move the bytes, so the buffer is addressed after it.
+  const bool ok = len != 0 && Fill(len) && DecodeUtf8Sequence(FIn.data() + FInPos, len, cp);
   if (!ok) {
-    FQueue[FQLen++] = p[0];  // Latin-1 fallback for a stray byte
+    FQueue[FQLen++] = FIn[FInPos];  // Latin-1 fallback for a stray byte
     ++FInPos;
     return true;
   }
