@@ -2,6 +2,7 @@
 // arrays, bit fields, byte matrices, FIFOs, run-length coding, checksums,
 // codecs and combinatorics.
 #pragma once
+#include "dstruct/stringarray.h"
 #include "dstruct/bitfld.h"
 #include "dstruct/bytematrix.h"
 #include "dstruct/fifo.h"

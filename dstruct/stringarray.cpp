@@ -1,0 +1,382 @@
+// TStringArray storage: the pool, cells, resizing, attributes, copying.
+#include "dstruct/stringarray.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "kvobase/errors.h"
+#include "platform/convert.h"
+#include "platform/exceptions.h"
+#include "stringl/replace.h"
+
+namespace kvo {
+
+namespace {
+
+constexpr int32_t kMaxShortString = 255;
+
+// The Latin-1 bytes of a UTF-16 text, "?" for a character above U+00FF, cut
+// to `limit` characters.
+std::string CellBytes(StringView s, size_t limit) {
+  const size_t n = std::min(s.size(), limit);
+  std::string out(n, '\0');
+  for (size_t i = 0; i < n; ++i) out[i] = s[i] <= 0xFF ? static_cast<char>(s[i]) : '?';
+  return out;
+}
+
+uint32_t BlockOf(uint32_t a) { return a >> 16; }
+uint32_t PosOf(uint32_t a) { return a & 0xFFFF; }
+
+[[noreturn]] void RaiseNumeric(int32_t c, int32_t r, std::string_view text) {
+  throw EKVODStructError(u"Class TStringArray: invalid numeric string: [" + IntToStr(c) + u"," +
+                         IntToStr(r) + u"]: " + FromLatin1(text));
+}
+
+}  // namespace
+
+TStringArray::TStringArray(TComponent* AOwner) : TComponent(AOwner) {
+  try {
+    FRAllocated = FAllocRowsBy;
+    FPoiArray.assign(FNCol + 1, std::vector<uint32_t>(FRAllocated, 0));
+    FSortIx.resize(FRAllocated);
+    ResetSortIndex();
+    FRowAttrib.assign(FRAllocated, 0);
+    FColAttrib.assign(FNCol, 0);
+    FStgPool.push_back(std::make_unique<TStringPool>());
+    FFirstFree.assign(1, 1);
+    FNumPoolAddr = 1;
+  } catch (const std::bad_alloc&) {
+    throw EKVODStructError(u"Class TStringArray: failed to initialize (out of memory)");
+  }
+}
+
+TStringArray::~TStringArray() = default;
+
+int32_t TStringArray::FirstFreePosition(int32_t Block) const {
+  return Block >= 1 && Block <= FNumPoolAddr ? FFirstFree[Block - 1] : 0;
+}
+
+void TStringArray::Changed() {
+  if (FOnChange) FOnChange(this);
+}
+
+void TStringArray::NotifyTimes(int64_t n) {
+  if (!FOnChange) return;
+  for (int64_t i = 0; i < n; ++i) FOnChange(this);
+}
+
+void TStringArray::ResetSortIndex() {
+  for (int32_t i = 0; i < FRAllocated; ++i) FSortIx[i] = i + 1;
+}
+
+std::string_view TStringArray::SlotText(uint32_t a) const {
+  const uint8_t* slot = FStgPool[BlockOf(a) - 1]->data() + (PosOf(a) - 1);
+  return {reinterpret_cast<const char*>(slot + 1), slot[0]};
+}
+
+// ---- Cells ------------------------------------------------------------------
+
+std::string TStringArray::GetString(int32_t c, int32_t r) const {
+  if (!InTable(c, r)) return {};
+  return std::string(CellView(c, Phys(r)));
+}
+
+String TStringArray::GetUnicodeString(int32_t c, int32_t r) const {
+  if (!InTable(c, r)) return {};
+  return FromLatin1(CellView(c, Phys(r)));
+}
+
+void TStringArray::StoreText(uint32_t& a, std::string_view s) {
+  const uint32_t L = static_cast<uint32_t>(std::min<size_t>(s.size(), kMaxShortString));
+  if (a != 0) {
+    uint8_t* slot = FStgPool[BlockOf(a) - 1]->data() + (PosOf(a) - 1);
+    if (slot[0] >= L) {
+      // Rewrite in place: the slot's surplus bytes become garbage.
+      slot[0] = static_cast<uint8_t>(L);
+      std::memcpy(slot + 1, s.data(), L);
+      return;
+    }
+  }
+  // First fit: the first block whose first free position f leaves room for
+  // the slot without touching the block's last byte (32768 - f > L).
+  int32_t k = FFitFrom[L];
+  while (k < FNumPoolAddr && StringPoolSize - FFirstFree[k] <= static_cast<int32_t>(L)) ++k;
+  FFitFrom[L] = k;
+  if (k == FNumPoolAddr) {
+    if (FNumPoolAddr >= MaxStringPoolBlocks)
+      throw EKVODStructError(u"Class TStringArray: string pool is full");
+    FStgPool.reserve(FStgPool.size() + 1);
+    FFirstFree.reserve(FFirstFree.size() + 1);
+    FStgPool.push_back(std::make_unique<TStringPool>());
+    FFirstFree.push_back(1);
+    ++FNumPoolAddr;
+  }
+  const int32_t f = FFirstFree[k];
+  uint8_t* slot = FStgPool[k]->data() + (f - 1);
+  slot[0] = static_cast<uint8_t>(L);
+  std::memcpy(slot + 1, s.data(), L);
+  FFirstFree[k] = f + static_cast<int32_t>(L) + 1;
+  a = (static_cast<uint32_t>(k + 1) << 16) + static_cast<uint32_t>(f);
+}
+
+void TStringArray::SetString(int32_t c, int32_t r, std::string_view s) {
+  if (!InTable(c, r)) return;
+  StoreText(Addr(c, Phys(r)), s);
+  Changed();
+}
+
+void TStringArray::SetString(int32_t c, int32_t r, StringView s) {
+  if (!InTable(c, r)) return;
+  SetString(c, r, std::string_view(CellBytes(s, kMaxShortString)));
+}
+
+double TStringArray::GetAsNumber(int32_t c, int32_t r) const {
+  const std::string_view raw = InTable(c, r) ? CellView(c, Phys(r)) : std::string_view();
+  String text = FromLatin1(raw);
+  const size_t first = text.find_first_not_of(u' ');
+  if (first == String::npos) return 0;
+  const size_t last = text.find_last_not_of(u' ');
+  text = ReplaceCharInString(StringView(text).substr(first, last - first + 1), u',', u'.');
+  double v = 0;
+  if (!TryStrToFloat(text, v)) RaiseNumeric(c, r, raw);
+  return v;
+}
+
+int32_t TStringArray::GetAsInteger(int32_t c, int32_t r) const {
+  const double v = GetAsNumber(c, r);
+  if (std::isnan(v)) return 0;  // not produced by the reader; kept safe all the same
+  if (v < -2147483647.0) return -2147483647;
+  if (v > 2147483647.0) return 2147483647;
+  double whole = std::floor(v);
+  const double frac = v - whole;
+  if (frac > 0.5 || (frac == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
+  return static_cast<int32_t>(whole);
+}
+
+// ---- Size and bulk operations -------------------------------------------------
+
+bool TStringArray::Resize(int32_t Nc, int32_t Nr) {
+  if (Nc == FNCol && Nr == FNRow) return true;
+  if (Nc <= 0 || Nr <= 0) return false;
+  if (Nc != FNCol || Nr > FRAllocated) {
+    const int64_t by = std::max<int32_t>(FAllocRowsBy, 1);
+    const int64_t alloc = by * ((Nr - 1) / by + 1);
+    bool ok = alloc <= INT32_MAX && (int64_t{Nc} + 1) * alloc <= MaxStringArrayCells;
+    // Everything is built aside first, so a failure leaves the table as it
+    // was.
+    std::vector<std::vector<uint32_t>> poi;
+    std::vector<int32_t> sortIx;
+    std::vector<uint8_t> rowAttrib, colAttrib;
+    if (ok) {
+      try {
+        const int32_t A = static_cast<int32_t>(alloc);
+        const int32_t keepRows = std::min(FNRow, std::min(Nr, A));
+        poi.resize(static_cast<size_t>(Nc) + 1);
+        for (int32_t c = 0; c <= Nc; ++c) {
+          poi[c].assign(A, 0);
+          if (c <= FNCol)
+            std::copy_n(FPoiArray[c].begin(), keepRows, poi[c].begin());
+        }
+        sortIx.resize(A);
+        rowAttrib.assign(A, 0);
+        std::copy_n(FRowAttrib.begin(), keepRows, rowAttrib.begin());
+        colAttrib.assign(Nc, 0);
+        std::copy_n(FColAttrib.begin(), std::min(FNCol, Nc), colAttrib.begin());
+      } catch (const std::bad_alloc&) {
+        ok = false;
+      } catch (const std::length_error&) {
+        ok = false;
+      }
+    }
+    if (!ok) {
+      Changed();
+      return false;
+    }
+    FPoiArray.swap(poi);
+    FSortIx.swap(sortIx);
+    FRowAttrib.swap(rowAttrib);
+    FColAttrib.swap(colAttrib);
+    FRAllocated = static_cast<int32_t>(alloc);
+  } else if (Nr < FNRow) {
+    // Rows that leave the table are emptied, so that they read empty when
+    // they come back.
+    for (int32_t c = 0; c <= FNCol; ++c)
+      std::fill(FPoiArray[c].begin() + Nr, FPoiArray[c].begin() + FNRow, 0u);
+    std::fill(FRowAttrib.begin() + Nr, FRowAttrib.begin() + FNRow, uint8_t{0});
+  }
+  FNCol = Nc;
+  FNRow = Nr;
+  ResetSortIndex();
+  Changed();
+  return true;
+}
+
+int32_t TStringArray::AddRow() {
+  if (FNRow < INT32_MAX) Resize(FNCol, FNRow + 1);
+  return FNRow;
+}
+
+void TStringArray::Clear() {
+  for (int32_t c = 0; c <= FNCol; ++c) std::fill_n(FPoiArray[c].begin(), FNRow, 0u);
+  ResetSortIndex();
+  std::fill_n(FRowAttrib.begin(), FNRow, uint8_t{0});
+  std::fill(FColAttrib.begin(), FColAttrib.end(), uint8_t{0});
+  FStgPool.resize(1);
+  FFirstFree.assign(1, 1);
+  FNumPoolAddr = 1;
+  FFitFrom.fill(0);
+}
+
+void TStringArray::Fill(std::string_view s) {
+  if (s.empty()) {
+    Clear();
+    return;
+  }
+  for (int32_t c = 0; c <= FNCol; ++c)
+    for (int32_t r = 1; r <= FNRow; ++r) SetString(c, r, s);
+}
+
+void TStringArray::Fill(StringView s) { Fill(std::string_view(CellBytes(s, kMaxShortString))); }
+
+void TStringArray::GarbageCollection() {
+  // Each block is compacted on its own with its live slots in the order
+  // columns 0 .. NrOfColumns, physical rows 1 .. NrOfRows. One pass buckets
+  // the live cells by block (a counting sort that keeps that order), so the
+  // work is one visit per cell instead of one per cell and block.
+  std::vector<int64_t> start(static_cast<size_t>(FNumPoolAddr) + 1, 0);
+  for (int32_t c = 0; c <= FNCol; ++c)
+    for (int32_t p = 0; p < FNRow; ++p)
+      if (const uint32_t a = FPoiArray[c][p]) ++start[BlockOf(a)];
+  for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+  // start[b - 1] .. start[b] - 1 will hold block b's cells.
+  std::vector<uint32_t*> cells(static_cast<size_t>(start.back()));
+  std::vector<int64_t> next(start.begin(), start.end() - 1);
+  for (int32_t c = 0; c <= FNCol; ++c)
+    for (int32_t p = 0; p < FNRow; ++p)
+      if (const uint32_t a = FPoiArray[c][p]) cells[next[BlockOf(a) - 1]++] = &FPoiArray[c][p];
+  TStringPool scratch;
+  for (int32_t b = 1; b <= FNumPoolAddr; ++b) {
+    TStringPool& block = *FStgPool[b - 1];
+    int32_t n = 1;
+    for (int64_t i = start[b - 1]; i < start[b]; ++i) {
+      uint32_t& a = *cells[i];
+      const uint8_t* slot = block.data() + (PosOf(a) - 1);
+      const int32_t len = slot[0] + 1;
+      std::memcpy(scratch.data() + (n - 1), slot, len);
+      a = (static_cast<uint32_t>(b) << 16) + static_cast<uint32_t>(n);
+      n += len;
+    }
+    std::memcpy(block.data(), scratch.data(), static_cast<size_t>(n - 1));
+    FFirstFree[b - 1] = n;
+  }
+  FFitFrom.fill(0);
+}
+
+// ---- Attributes and emptiness -------------------------------------------------
+
+uint8_t TStringArray::GetRowAttrib(int32_t r) const {
+  return r >= 1 && r <= FNRow ? FRowAttrib[Phys(r) - 1] : 0;
+}
+
+void TStringArray::SetRowAttrib(int32_t r, uint8_t b) {
+  if (r < 1 || r > FNRow) return;
+  FRowAttrib[Phys(r) - 1] = b;
+  Changed();
+}
+
+uint8_t TStringArray::GetColAttrib(int32_t c) const {
+  return c >= 1 && c <= FNCol ? FColAttrib[c - 1] : 0;
+}
+
+void TStringArray::SetColAttrib(int32_t c, uint8_t b) {
+  if (c < 1 || c > FNCol) return;
+  FColAttrib[c - 1] = b;
+  Changed();
+}
+
+namespace {
+bool BlanksOnly(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+}  // namespace
+
+bool TStringArray::ColumnEmpty(int32_t ACol) const {
+  if (ACol < 0 || ACol > FNCol) return true;
+  for (int32_t p = 1; p <= FNRow; ++p)
+    if (!BlanksOnly(CellView(ACol, p))) return false;
+  return true;
+}
+
+bool TStringArray::RowEmpty(int32_t ARow) const {
+  if (ARow < 1 || ARow > FNRow) return true;
+  const int32_t p = Phys(ARow);
+  for (int32_t c = 1; c <= FNCol; ++c)
+    if (!BlanksOnly(CellView(c, p))) return false;
+  return true;
+}
+
+// ---- Copying --------------------------------------------------------------------
+
+void TStringArray::SwapContents(TStringArray& Other) {
+  std::swap(FNCol, Other.FNCol);
+  std::swap(FNRow, Other.FNRow);
+  std::swap(FAllocRowsBy, Other.FAllocRowsBy);
+  std::swap(FRAllocated, Other.FRAllocated);
+  std::swap(FNumPoolAddr, Other.FNumPoolAddr);
+  FFirstFree.swap(Other.FFirstFree);
+  FPoiArray.swap(Other.FPoiArray);
+  FSortIx.swap(Other.FSortIx);
+  FStgPool.swap(Other.FStgPool);
+  FRowAttrib.swap(Other.FRowAttrib);
+  FColAttrib.swap(Other.FColAttrib);
+  std::swap(FFitFrom, Other.FFitFrom);
+}
+
+void TStringArray::Assign(const TPersistent* Source) {
+  const auto* src = dynamic_cast<const TStringArray*>(Source);
+  if (src == nullptr) {
+    TComponent::Assign(Source);
+    return;
+  }
+  if (src == this) return;
+  try {
+    std::vector<std::unique_ptr<TStringPool>> pool;
+    pool.reserve(src->FStgPool.size());
+    for (const auto& block : src->FStgPool) pool.push_back(std::make_unique<TStringPool>(*block));
+    std::vector<std::vector<uint32_t>> poi = src->FPoiArray;
+    std::vector<int32_t> firstFree = src->FFirstFree, sortIx = src->FSortIx;
+    std::vector<uint8_t> rowAttrib = src->FRowAttrib, colAttrib = src->FColAttrib;
+    TNotifyEvent onChange = src->FOnChange;
+    TBeforeSortExchgEvent onBef = src->FOnBefSortExc;
+    TOnPercentDoneEvent onPercent = src->FOnPercentDone;
+    // Nothing below can fail.
+    FNCol = src->FNCol;
+    FNRow = src->FNRow;
+    FAllocRowsBy = src->FAllocRowsBy;
+    FRAllocated = src->FRAllocated;
+    FNumPoolAddr = src->FNumPoolAddr;
+    FFirstFree.swap(firstFree);
+    FPoiArray.swap(poi);
+    FSortIx.swap(sortIx);
+    FStgPool.swap(pool);
+    FRowAttrib.swap(rowAttrib);
+    FColAttrib.swap(colAttrib);
+    FOnChange.swap(onChange);
+    FOnBefSortExc.swap(onBef);
+    FOnPercentDone.swap(onPercent);
+    FFitFrom = src->FFitFrom;
+  } catch (const std::bad_alloc&) {
+    throw EKVODStructError(u"Class TStringArray: not enough memory to copy");
+  }
+}
+
+void TStringArray::AssignTo(TPersistent* Dest) const {
+  if (auto* dst = dynamic_cast<TStringArray*>(Dest)) {
+    dst->Assign(this);
+    return;
+  }
+  TComponent::AssignTo(Dest);
+}
+
+}  // namespace kvo

@@ -1,0 +1,428 @@
+// TStringArray: sorting through the sort index, searching, and row and
+// column editing.
+#include <algorithm>
+#include <cmath>
+
+#include "dstruct/stringarray.h"
+
+namespace kvo {
+
+namespace {
+
+// A to Z lower-cased, every other byte as it is.
+constexpr std::array<uint8_t, 256> MakeLowerTable() {
+  std::array<uint8_t, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+  return t;
+}
+constexpr auto kLower = MakeLowerTable();
+
+Char LowerChar(Char c) { return c >= u'A' && c <= u'Z' ? static_cast<Char>(c + 32) : c; }
+
+void LowerInPlace(String& s) {
+  for (Char& c : s) c = LowerChar(c);
+}
+
+// Ordinal comparison of two Latin-1 texts with A to Z lower-cased; the
+// bytes are the UTF-16 code units of the characters, so this is the
+// comparison of their UTF-16 forms. A proper prefix is smaller.
+int CompareLowered(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  const auto* pa = reinterpret_cast<const uint8_t*>(a.data());
+  const auto* pb = reinterpret_cast<const uint8_t*>(b.data());
+  for (size_t i = 0; i < n; ++i) {
+    const int d = int{kLower[pa[i]]} - int{kLower[pb[i]]};
+    if (d != 0) return d;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+int CompareUnits(const String& a, const String& b) {
+  const int r = a.compare(b);  // char_traits<char16_t> compares code units
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+// The work estimate of a comb sort over n rows: the comparisons of one pass
+// per gap down to 1, plus one more pass with gap 1.
+int64_t CombSortEstimate(int32_t n) {
+  int64_t t = 0;
+  int64_t g = n;
+  do {
+    g = static_cast<int64_t>(static_cast<long double>(g) / 1.3L);
+    if (g == 0) g = 1;
+    t += n - g;
+  } while (g != 1);
+  return t + n;
+}
+
+// The search text prepared for byte comparison: its Latin-1 bytes,
+// lower-cased unless matchCase; false when it holds a character above
+// U+00FF, which no cell can hold.
+bool SearchBytes(const String& s, bool matchCase, std::string& out) {
+  out.resize(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] > 0xFF) return false;
+    const auto b = static_cast<uint8_t>(s[i]);
+    out[i] = static_cast<char>(matchCase ? b : kLower[b]);
+  }
+  return true;
+}
+
+bool EqualBytes(std::string_view cell, std::string_view key, bool matchCase) {
+  if (cell.size() != key.size()) return false;
+  if (matchCase) return cell == key;
+  for (size_t i = 0; i < cell.size(); ++i)
+    if (kLower[static_cast<uint8_t>(cell[i])] != static_cast<uint8_t>(key[i])) return false;
+  return true;
+}
+
+bool ContainsBytes(std::string_view cell, std::string_view key, bool matchCase) {
+  if (key.empty() || key.size() > cell.size()) return false;
+  if (matchCase) return cell.find(key) != std::string_view::npos;
+  const size_t last = cell.size() - key.size();
+  const uint8_t first = static_cast<uint8_t>(key[0]);
+  for (size_t i = 0; i <= last; ++i) {
+    if (kLower[static_cast<uint8_t>(cell[i])] != first) continue;
+    size_t k = 1;
+    while (k < key.size() &&
+           kLower[static_cast<uint8_t>(cell[i + k])] == static_cast<uint8_t>(key[k]))
+      ++k;
+    if (k == key.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- Sorting ------------------------------------------------------------------
+
+void TStringArray::BeforeSortExchange(const String& InString, String& OutString) {
+  OutString = InString;
+  if (FOnBefSortExc) FOnBefSortExc(this, InString, OutString);
+}
+
+void TStringArray::ReportPercent(int64_t Done, int64_t Estimate) {
+  if (!FOnPercentDone) return;
+  // Nearest integer, ties to even.
+  const long double x = static_cast<long double>(Done) / Estimate * 100;
+  long double whole = std::floor(x);
+  const long double frac = x - whole;
+  if (frac > 0.5L || (frac == 0.5L && std::fmod(whole, 2.0L) != 0)) whole += 1;
+  FOnPercentDone(this, static_cast<int32_t>(whole));
+}
+
+void TStringArray::Sort(int32_t Col, int32_t ColSec, bool Ascending) {
+  if (FOnPercentDone) FOnPercentDone(this, 0);
+  const int32_t n = FNRow;
+  if (n > 1) {
+    const int64_t estimate = CombSortEstimate(n);
+    if (FOnBefSortExc)
+      SortWithKeys(Col, ColSec, Ascending, estimate);
+    else
+      SortPlain(Col, ColSec, Ascending, estimate);
+    Changed();
+  }
+  if (FOnPercentDone) FOnPercentDone(this, 100);
+}
+
+// Without a key handler the keys are the stored bytes themselves, compared
+// in place: no text is copied.
+void TStringArray::SortPlain(int32_t Col, int32_t ColSec, bool Ascending, int64_t Estimate) {
+  const int32_t n = FNRow;
+  const bool colIn = Col >= 0 && Col <= FNCol;
+  const bool secIn = ColSec > 0 && ColSec <= FNCol;
+  if (!colIn && !secIn) {
+    // Every key is empty: the passes compare and never exchange.
+    int64_t k = 0;
+    int32_t g = n;
+    do {
+      g = static_cast<int32_t>(static_cast<long double>(g) / 1.3L);
+      if (g == 0) g = 1;
+      k += n - g;
+      ReportPercent(k, Estimate);
+    } while (g != 1);
+    return;
+  }
+  static const std::vector<uint32_t> kNone;
+  const std::vector<uint32_t>& prim = colIn ? FPoiArray[Col] : kNone;
+  const std::vector<uint32_t>& sec = secIn ? FPoiArray[ColSec] : kNone;
+  auto text = [this](const std::vector<uint32_t>& column, int32_t p) -> std::string_view {
+    if (column.empty()) return {};
+    const uint32_t a = column[p - 1];
+    return a == 0 ? std::string_view() : SlotText(a);
+  };
+  int32_t* ix = FSortIx.data();
+  int64_t k = 0;
+  int32_t g = n;
+  bool exchanged;
+  do {
+    g = static_cast<int32_t>(static_cast<long double>(g) / 1.3L);
+    if (g == 0) g = 1;
+    exchanged = false;
+    for (int32_t i = 0; i + g < n; ++i) {
+      const int32_t p1 = ix[i], p2 = ix[i + g];
+      int d = CompareLowered(text(prim, p1), text(prim, p2));
+      if (d == 0 && ColSec > 0) d = CompareLowered(text(sec, p1), text(sec, p2));
+      if (Ascending ? d > 0 : d < 0) {
+        ix[i] = p2;
+        ix[i + g] = p1;
+        exchanged = true;
+      }
+    }
+    k += n - g;
+    ReportPercent(k, Estimate);
+  } while (!(g == 1 && !exchanged));
+}
+
+// With a key handler every comparison builds its keys through
+// BeforeSortExchange; the four key strings are reused, so a comparison does
+// not allocate once they have grown to the longest key.
+void TStringArray::SortWithKeys(int32_t Col, int32_t ColSec, bool Ascending, int64_t Estimate) {
+  const int32_t n = FNRow;
+  String in, a, b;
+  auto key = [&](int32_t c, int32_t p, String& out) {
+    in.clear();
+    if (c >= 0 && c <= FNCol) {
+      const std::string_view t = CellView(c, p);
+      in.assign(t.begin(), t.end());  // each byte its Latin-1 character
+    }
+    BeforeSortExchange(in, out);
+    LowerInPlace(out);
+  };
+  int64_t k = 0;
+  int32_t g = n;
+  bool exchanged;
+  do {
+    g = static_cast<int32_t>(static_cast<long double>(g) / 1.3L);
+    if (g == 0) g = 1;
+    exchanged = false;
+    for (int32_t i = 0; i + g < n; ++i) {
+      // The handler may read the table, so the index is re-read each time.
+      const int32_t p1 = FSortIx[i], p2 = FSortIx[i + g];
+      key(Col, p1, a);
+      key(Col, p2, b);
+      int d = CompareUnits(a, b);
+      if (d == 0 && ColSec > 0) {
+        key(ColSec, p1, a);
+        key(ColSec, p2, b);
+        d = CompareUnits(a, b);
+      }
+      if (Ascending ? d > 0 : d < 0) {
+        std::swap(FSortIx[i], FSortIx[i + g]);
+        exchanged = true;
+      }
+    }
+    k += n - g;
+    ReportPercent(k, Estimate);
+  } while (!(g == 1 && !exchanged));
+}
+
+void TStringArray::UnSort() {
+  ResetSortIndex();
+  Changed();
+}
+
+void TStringArray::CommitSorting() {
+  std::vector<uint32_t> column(FNRow);
+  for (int32_t c = 0; c <= FNCol; ++c) {
+    std::vector<uint32_t>& cells = FPoiArray[c];
+    for (int32_t i = 0; i < FNRow; ++i) column[i] = cells[FSortIx[i] - 1];
+    std::copy(column.begin(), column.end(), cells.begin());
+  }
+  std::vector<uint8_t> attrib(FNRow);
+  for (int32_t i = 0; i < FNRow; ++i) attrib[i] = FRowAttrib[FSortIx[i] - 1];
+  std::copy(attrib.begin(), attrib.end(), FRowAttrib.begin());
+  ResetSortIndex();
+}
+
+int32_t TStringArray::GetSortOrder(int32_t ix) const {
+  return ix >= 1 && ix <= FNRow ? FSortIx[ix - 1] : -1;
+}
+
+void TStringArray::SetSortOrder(int32_t ix, int32_t position) {
+  if (ix >= 1 && ix <= FNRow && position >= 1 && position <= FNRow) FSortIx[ix - 1] = position;
+}
+
+// ---- Searching ----------------------------------------------------------------
+
+bool TStringArray::FindCell(const String& FindStr, bool MatchCase, int32_t ColLow,
+                            int32_t ColHigh, int32_t RowLow, int32_t RowHigh, int32_t& Col,
+                            int32_t& row) const {
+  return FindCellIntern(FindStr, MatchCase, ColLow, ColHigh, RowLow, RowHigh, Col, row, false);
+}
+
+bool TStringArray::FindCellExact(const String& FindStr, bool MatchCase, int32_t ColLow,
+                                 int32_t ColHigh, int32_t RowLow, int32_t RowHigh, int32_t& Col,
+                                 int32_t& row) const {
+  return FindCellIntern(FindStr, MatchCase, ColLow, ColHigh, RowLow, RowHigh, Col, row, true);
+}
+
+bool TStringArray::FindCellIntern(const String& FindStr, bool MatchCase, int32_t ColLow,
+                                  int32_t ColHigh, int32_t RowLow, int32_t RowHigh, int32_t& Col,
+                                  int32_t& row, bool WholeText) const {
+  if (ColLow == -1 || ColHigh == -1) {
+    ColLow = 0;
+    ColHigh = FNCol;
+  }
+  if (RowLow == -1 && RowHigh == -1) {
+    RowLow = 1;
+    RowHigh = FNRow;
+  }
+  ColLow = std::clamp(ColLow, 0, FNCol);
+  ColHigh = std::clamp(ColHigh, 0, FNCol);
+  RowLow = std::clamp(RowLow, 1, FNRow);
+  RowHigh = std::clamp(RowHigh, 1, FNRow);
+  if (ColLow > ColHigh) std::swap(ColLow, ColHigh);
+  if (RowLow > RowHigh) std::swap(RowLow, RowHigh);
+  std::string key;
+  if (!SearchBytes(FindStr, MatchCase, key)) return false;
+  for (int32_t r = RowLow; r <= RowHigh; ++r) {
+    const int32_t p = Phys(r);
+    for (int32_t c = ColLow; c <= ColHigh; ++c) {
+      const std::string_view cell = CellView(c, p);
+      if (WholeText ? EqualBytes(cell, key, MatchCase) : ContainsBytes(cell, key, MatchCase)) {
+        Col = c;
+        row = r;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase, int32_t ColIx,
+                                          int32_t RowLow, int32_t RowHigh, bool ColIsAscending,
+                                          int32_t& row) const {
+  String key = FindStr;
+  if (!MatchCase) LowerInPlace(key);
+  if (RowLow == -1 && RowHigh == -1) {
+    RowLow = 1;
+    RowHigh = FNRow;
+  }
+  ColIx = std::clamp(ColIx, 0, FNCol);
+  RowLow = std::clamp(RowLow, 1, FNRow);
+  RowHigh = std::clamp(RowHigh, 1, FNRow);
+  if (RowLow > RowHigh) std::swap(RowLow, RowHigh);
+  auto text = [&](int32_t r) {
+    String t = FromLatin1(CellView(ColIx, Phys(r)));
+    if (!MatchCase) LowerInPlace(t);
+    return t;
+  };
+  bool found = false;
+  // Half-open interval [lo, hi): every row from RowLow to RowHigh can be hit.
+  int32_t lo = RowLow, hi = RowHigh + 1;
+  while (!found && lo < hi) {
+    const int32_t m = lo + (hi - lo) / 2;
+    row = m;
+    const int d = CompareUnits(key, text(m));
+    if (d == 0)
+      found = true;
+    else if (ColIsAscending ? d < 0 : d > 0)
+      hi = m;
+    else
+      lo = m + 1;
+  }
+  if (found)
+    while (row - 1 >= 1 && text(row - 1) == key) --row;
+  return found;
+}
+
+// ---- Row and column editing ---------------------------------------------------
+
+void TStringArray::InsertRow(int32_t r) {
+  if (r < 1 || r > FNRow) return;
+  const int32_t p = Phys(r);
+  const int32_t n = FNRow;
+  std::vector<int32_t> kept(FSortIx.begin(), FSortIx.begin() + n);
+  if (!Resize(FNCol, n + 1)) return;
+  // Physical rows p .. n move one down; their addresses move with them, so
+  // no text is copied and the vacated row simply has no slots.
+  for (int32_t c = 0; c <= FNCol; ++c) {
+    std::vector<uint32_t>& cells = FPoiArray[c];
+    std::move_backward(cells.begin() + (p - 1), cells.begin() + n, cells.begin() + n + 1);
+    cells[p - 1] = 0;
+  }
+  std::move_backward(FRowAttrib.begin() + (p - 1), FRowAttrib.begin() + n,
+                     FRowAttrib.begin() + n + 1);
+  FRowAttrib[p - 1] = 0;
+  // The kept order, with physical rows from p on renumbered, and the new
+  // row shown at r.
+  for (int32_t& e : kept)
+    if (e >= p) ++e;
+  kept.insert(kept.begin() + (r - 1), p);
+  std::copy(kept.begin(), kept.end(), FSortIx.begin());
+  // One notification per cell and attribute written.
+  NotifyTimes(static_cast<int64_t>(n - p + 2) * (FNCol + 2));
+}
+
+void TStringArray::RemoveRow(int32_t r) {
+  if (r < 1 || r > FNRow) return;
+  if (FNRow == 1) {
+    for (int32_t c = 0; c <= FNCol; ++c) SetString(c, 1, std::string_view());
+    SetRowAttrib(1, 0);
+    return;
+  }
+  const int32_t p = Phys(r);
+  const int32_t n = FNRow;
+  std::vector<int32_t> kept(FSortIx.begin(), FSortIx.begin() + n);
+  for (int32_t c = 0; c <= FNCol; ++c) {
+    std::vector<uint32_t>& cells = FPoiArray[c];
+    std::move(cells.begin() + p, cells.begin() + n, cells.begin() + (p - 1));
+  }
+  std::move(FRowAttrib.begin() + p, FRowAttrib.begin() + n, FRowAttrib.begin() + (p - 1));
+  kept.erase(kept.begin() + (r - 1));
+  for (int32_t& e : kept)
+    if (e > p) --e;
+  NotifyTimes(static_cast<int64_t>(n - p) * (FNCol + 2));
+  // Shrinking within the allocation drops the (now duplicated) last row's
+  // addresses without touching the pool.
+  if (Resize(FNCol, n - 1)) std::copy(kept.begin(), kept.end(), FSortIx.begin());
+}
+
+void TStringArray::CopyRow(int32_t Source, int32_t Target) {
+  if (Source < 1 || Source > FNRow || Target < 1 || Target > FNRow) return;
+  if (Source == Target) {
+    NotifyTimes(FNCol + 2);
+    return;
+  }
+  const int32_t ps = Phys(Source), pt = Phys(Target);
+  for (int32_t c = 0; c <= FNCol; ++c) {
+    // Copied through a buffer: the target's new slot may be allocated while
+    // the source text is read.
+    const std::string text(CellView(c, ps));
+    SetString(c, Target, text);
+  }
+  FRowAttrib[pt - 1] = FRowAttrib[ps - 1];
+  Changed();
+}
+
+void TStringArray::InsertColumn(int32_t c) {
+  if (c < 1 || c > FNCol) return;
+  const int32_t nc = FNCol;
+  if (!Resize(nc + 1, FNRow)) return;
+  // Columns c .. nc move one to the right, addresses and attributes.
+  for (int32_t k = nc; k >= c; --k) FPoiArray[k + 1].swap(FPoiArray[k]);
+  std::fill(FPoiArray[c].begin(), FPoiArray[c].end(), 0u);
+  std::move_backward(FColAttrib.begin() + (c - 1), FColAttrib.begin() + nc,
+                     FColAttrib.begin() + nc + 1);
+  FColAttrib[c - 1] = 0;
+  NotifyTimes(static_cast<int64_t>(nc - c + 2) * (FNRow + 1));
+}
+
+void TStringArray::RemoveColumn(int32_t c) {
+  if (c < 1 || c > FNCol) return;
+  if (FNCol == 1) {
+    for (int32_t r = 1; r <= FNRow; ++r) SetString(1, r, std::string_view());
+    SetColAttrib(1, 0);
+    return;
+  }
+  const int32_t nc = FNCol;
+  // Columns c + 1 .. nc move one to the left; column c's addresses go to
+  // the end, where the resize drops them.
+  for (int32_t k = c; k < nc; ++k) FPoiArray[k].swap(FPoiArray[k + 1]);
+  std::move(FColAttrib.begin() + c, FColAttrib.begin() + nc, FColAttrib.begin() + (c - 1));
+  NotifyTimes(static_cast<int64_t>(nc - c) * (FNRow + 1));
+  Resize(nc - 1, FNRow);
+}
+
+}  // namespace kvo
