@@ -3,21 +3,27 @@
 //   CRC16ofBuffer          vs a one-byte-per-step table loop
 //   SHA1FromStream (memory stream) vs OpenSSL SHA1
 // The *_Portable variants force the portable paths. The File benchmarks
-// hash a 256 MiB file in /tmp (written once, removed at exit) against a
-// plain read loop and a read loop feeding OpenSSL SHA1 (what sha1sum does).
+// hash a 1 GiB file in /tmp (written once, so it sits in the page cache;
+// removed at exit; KVO_BENCH_FILE_MIB sets another size in MiB) against the
+// commands `cksum -a crc` (where coreutils has it) and `sha1sum` run on the
+// same file, a plain read loop and a read loop feeding OpenSSL's SHA-1.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "dstruct/checksum.h"
 #include "dstruct/checksum_accel.h"
@@ -25,7 +31,17 @@
 namespace {
 
 constexpr size_t kSize = 64u << 20;
-constexpr size_t kFileSize = 256u << 20;
+
+// The size of the file the File benchmarks read: 1 GiB, or
+// KVO_BENCH_FILE_MIB MiB (at least 1) for a quicker run.
+size_t FileSize() {
+  static const size_t size = [] {
+    const char* env = std::getenv("KVO_BENCH_FILE_MIB");
+    const long mib = env ? std::strtol(env, nullptr, 10) : 1024;
+    return static_cast<size_t>(mib < 1 ? 1 : mib) << 20;
+  }();
+  return size;
+}
 
 const kvo::TBytes& Data() {
   static const kvo::TBytes data = [] {
@@ -124,7 +140,8 @@ struct TempFile {
   TempFile() {
     FILE* f = std::fopen(name.c_str(), "wb");
     if (!f) std::abort();
-    for (size_t at = 0; at < kFileSize; at += kSize) std::fwrite(Data().data(), 1, kSize, f);
+    for (size_t at = 0; at < FileSize(); at += kSize)
+      std::fwrite(Data().data(), 1, std::min(kSize, FileSize() - at), f);
     std::fclose(f);
   }
   ~TempFile() { std::remove(name.c_str()); }
@@ -148,7 +165,7 @@ void ReadLoop(const std::string& name, Fn fn) {
 void BM_File_CalcCRC32ofFile(benchmark::State& state) {
   const kvo::String name = kvo::FromUtf8(BigFile());
   for (auto _ : state) benchmark::DoNotOptimize(kvo::CalcCRC32ofFile(name));
-  SetBytes(state, kFileSize);
+  SetBytes(state, FileSize());
 }
 
 void BM_File_Peer_PlainReadLoop(benchmark::State& state) {
@@ -158,13 +175,13 @@ void BM_File_Peer_PlainReadLoop(benchmark::State& state) {
     ReadLoop(name, [&](const uint8_t*, size_t n) { total += n; });
     benchmark::DoNotOptimize(total);
   }
-  SetBytes(state, kFileSize);
+  SetBytes(state, FileSize());
 }
 
 void BM_File_SHA1FromFile(benchmark::State& state) {
   const kvo::String name = kvo::FromUtf8(BigFile());
   for (auto _ : state) benchmark::DoNotOptimize(kvo::SHA1FromFile(name));
-  SetBytes(state, kFileSize);
+  SetBytes(state, FileSize());
 }
 
 // What sha1sum does: a read loop feeding an incremental SHA-1.
@@ -180,8 +197,50 @@ void BM_File_Peer_ReadLoopOpenSSLSHA1(benchmark::State& state) {
     EVP_MD_CTX_free(ctx);
     benchmark::DoNotOptimize(md);
   }
-  SetBytes(state, kFileSize);
+  SetBytes(state, FileSize());
 }
+
+// Runs argv with standard output and error sent to /dev/null; true when it
+// exited with status 0.
+bool RunQuietly(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return false;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The command as a peer: each iteration runs it once over the file (the
+// process start is part of what the command costs a user). Skipped when the
+// command is missing or does not know the options (cksum -a needs
+// coreutils 9).
+void RunCommandPeer(benchmark::State& state, std::vector<std::string> argv) {
+  argv.push_back(BigFile());
+  if (!RunQuietly(argv)) {
+    state.SkipWithError((argv[0] + " is not available here").c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (!RunQuietly(argv)) {
+      state.SkipWithError((argv[0] + " failed").c_str());
+      return;
+    }
+  }
+  SetBytes(state, FileSize());
+}
+
+void BM_File_Peer_CksumCrc(benchmark::State& state) { RunCommandPeer(state, {"cksum", "-a", "crc"}); }
+
+void BM_File_Peer_Sha1sum(benchmark::State& state) { RunCommandPeer(state, {"sha1sum"}); }
 
 BENCHMARK(BM_CRC32ofBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CRC32ofBuffer_Portable)->Unit(benchmark::kMillisecond);
@@ -191,9 +250,11 @@ BENCHMARK(BM_Peer_CRC16ByteLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SHA1FromStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SHA1FromStream_Portable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_OpenSSLSHA1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_File_CalcCRC32ofFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_File_Peer_PlainReadLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_File_SHA1FromFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_File_Peer_ReadLoopOpenSSLSHA1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_File_CalcCRC32ofFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File_Peer_CksumCrc)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File_Peer_PlainReadLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File_SHA1FromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File_Peer_Sha1sum)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File_Peer_ReadLoopOpenSSLSHA1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -108,14 +108,15 @@ void TColorArray::FillByInterpolation(int32_t DiscreteLevels, std::span<const TC
     }
     const double u = static_cast<double>(n) * static_cast<double>(k) / static_cast<double>(N);
     int64_t j;
-    if (n <= N) {
+    if (n < N) {
       // C++ integer division truncates toward zero, as the rule asks; k = 0
-      // (a band before the first) gives j = 0.
+      // (a band before the first) gives -n / N, which is 0 while n < N.
       j = (k - 1) * n / N;
     } else {
-      // More colours than positions: sample the list at u itself, so that
-      // the step of more than one colour per position does not leave t > 1
-      // and the last position still gets the last colour.
+      // More colours than positions (n >= N): sample the list at u itself,
+      // so that the step of one colour or more per position neither leaves
+      // t > 1 nor, for k = 0 and n = N, makes j = -1 (a read before the
+      // first colour); the last position still gets the last colour.
       j = std::clamp<int64_t>(static_cast<int64_t>(std::floor(u)), 0, n - 1);
     }
     const double t = u - static_cast<double>(j);
@@ -130,9 +131,12 @@ void TColorArray::LogTransform(double Gamma) {
   if (!(Gamma >= 0.0)) Gamma = 0.0;
   const int32_t N = FNColors;
   if (N > 1) {
-    const double scale = Gamma * N / std::log(static_cast<double>(N));
+    const double lnN = std::log(static_cast<double>(N));
     for (int32_t i = 1; i <= N; ++i) {
-      int64_t j = RoundHalfEven(std::log(static_cast<double>(i)) * scale + (1.0 - Gamma) * (i - 1)) + 1;
+      // Evaluated left to right as written, so that a value landing on a
+      // rounding half is rounded the same way on every build.
+      int64_t j =
+          RoundHalfEven(std::log(static_cast<double>(i)) * Gamma * N / lnN + (1.0 - Gamma) * (i - 1)) + 1;
       j = std::clamp<int64_t>(j, 1, N);
       FColArray[static_cast<size_t>(i - 1)] = FColArray[static_cast<size_t>(j - 1)];
     }

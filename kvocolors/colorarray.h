@@ -96,9 +96,10 @@ class TColorArray : public TComponent {
   // The last position is exactly the last colour given. A single colour fills
   // every position with it. Changed is called once at the end.
   // Decided: an empty list leaves the palette unchanged and notifies nothing.
-  // With more colours than positions (n > N) the rule above would give
+  // With more colours than positions (n >= N) the rule above would give
   // t > 1 and sample the wrong colours (the last position would not get the
-  // last colour), so there j = floor(n * k / N), held to 0 .. n - 1, and
+  // last colour), or j = -1 for a band before the first colour, so there
+  // j = floor(n * k / N), held to 0 .. n - 1, and
   // t = n * k / N - j: each position samples the list at k / N as intended,
   // and a band before the first colour (k = 0 with DiscreteLevels > 0)
   // takes the first colour.

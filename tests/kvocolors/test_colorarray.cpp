@@ -132,6 +132,31 @@ TEST_F(Palette, FillWithMoreColoursThanPositions) {
   EXPECT_EQ(Colors(), (std::vector<TColor>{0x03, 0x05, 0x08}));
 }
 
+TEST_F(Palette, FillWithOneColourMoreThanPositions) {
+  // n = N: each position k takes colour k exactly. With four bands on ten
+  // positions the band indexes k are 0, 2, 2, 5, 5, 5, 8, 8, 10, 10; the
+  // band k = 0 lies before the first colour and takes it (no read before
+  // the list).
+  struct Case {
+    int32_t levels;
+    std::vector<int32_t> picked;  // index into the list for positions 1 .. 10
+  };
+  const Case cases[] = {
+      {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {4, {0, 2, 2, 5, 5, 5, 8, 8, 10, 10}},
+  };
+  std::vector<TColor> list;
+  for (int32_t c = 0; c <= 10; ++c) list.push_back(RGBToColor(20 * c, 0, 255 - 20 * c));
+  pal.SetSize(10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.levels);
+    pal.FillByInterpolation(c.levels, list);
+    std::vector<TColor> want;
+    for (int32_t ix : c.picked) want.push_back(list[static_cast<size_t>(ix)]);
+    EXPECT_EQ(Colors(), want);
+  }
+}
+
 TEST_F(Palette, LogTransform) {
   pal.SetSize(50);
   pal.FillByInterpolation(0, ColorArray_Rainbow);

@@ -57,7 +57,8 @@ struct Sum {
 
 void ShowProgress(int64_t done, int64_t total) {
   constexpr int kWidth = 40;
-  const int64_t pct = total > 0 ? done * 100 / total : 100;
+  // A file that grows while it is read may pass its starting size.
+  const int64_t pct = total > 0 && done < total ? done * 100 / total : 100;
   const int filled = static_cast<int>(pct * kWidth / 100);
   std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
                std::string(static_cast<size_t>(kWidth - filled), '.').c_str(),
