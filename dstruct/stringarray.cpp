@@ -96,7 +96,7 @@ void TStringArray::StoreText(uint32_t& a, std::string_view s) {
     if (slot[0] >= L) {
       // Rewrite in place: the slot's surplus bytes become garbage.
       slot[0] = static_cast<uint8_t>(L);
-      std::memcpy(slot + 1, s.data(), L);
+      if (L != 0) std::memcpy(slot + 1, s.data(), L);
       return;
     }
   }
@@ -117,7 +117,7 @@ void TStringArray::StoreText(uint32_t& a, std::string_view s) {
   const int32_t f = FFirstFree[k];
   uint8_t* slot = FStgPool[k]->data() + (f - 1);
   slot[0] = static_cast<uint8_t>(L);
-  std::memcpy(slot + 1, s.data(), L);
+  if (L != 0) std::memcpy(slot + 1, s.data(), L);
   FFirstFree[k] = f + static_cast<int32_t>(L) + 1;
   a = (static_cast<uint32_t>(k + 1) << 16) + static_cast<uint32_t>(f);
 }

@@ -52,9 +52,11 @@
 // between the tags: "&", "<", ">", "\"" and the control characters below
 // U+0020 are written as references (&amp; &lt; &gt; &quot; &#13; ...), all
 // other characters as UTF-8. Readers accept the five named references,
-// decimal and hexadecimal character references, any white space and line
-// layout between elements, attributes in either order, single or double
-// quotes, comments, a leading XML declaration, and elements of other names
+// decimal and hexadecimal character references, a plain ">" in text, any
+// white space and line layout between elements, attributes in either order,
+// single or double quotes, comments (also inside a cell's text, which then
+// reads as the pieces around them), a leading XML declaration, and
+// elements of other names
 // inside strarray (they are skipped together with their content); a later
 // cell element for the same cell replaces the earlier one, and a cell text
 // longer than 255 characters keeps its first 255. They reject: a missing

@@ -23,20 +23,6 @@ void LowerInPlace(String& s) {
   for (Char& c : s) c = LowerChar(c);
 }
 
-// Ordinal comparison of two Latin-1 texts with A to Z lower-cased; the
-// bytes are the UTF-16 code units of the characters, so this is the
-// comparison of their UTF-16 forms. A proper prefix is smaller.
-int CompareLowered(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  const auto* pa = reinterpret_cast<const uint8_t*>(a.data());
-  const auto* pb = reinterpret_cast<const uint8_t*>(b.data());
-  for (size_t i = 0; i < n; ++i) {
-    const int d = int{kLower[pa[i]]} - int{kLower[pb[i]]};
-    if (d != 0) return d;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 int CompareUnits(const String& a, const String& b) {
   const int r = a.compare(b);  // char_traits<char16_t> compares code units
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
@@ -92,6 +78,18 @@ bool ContainsBytes(std::string_view cell, std::string_view key, bool matchCase) 
   return false;
 }
 
+// Ordinal comparison of two slots (length byte, then the bytes) with A to
+// Z lower-cased.
+inline int CompareSlots(const uint8_t* a, const uint8_t* b) {
+  const unsigned la = a[0], lb = b[0];
+  const unsigned n = la < lb ? la : lb;
+  for (unsigned i = 1; i <= n; ++i) {
+    const int d = int{kLower[a[i]]} - int{kLower[b[i]]};
+    if (d != 0) return d;
+  }
+  return static_cast<int>(la) - static_cast<int>(lb);
+}
+
 }  // namespace
 
 // ---- Sorting ------------------------------------------------------------------
@@ -126,7 +124,9 @@ void TStringArray::Sort(int32_t Col, int32_t ColSec, bool Ascending) {
 }
 
 // Without a key handler the keys are the stored bytes themselves, compared
-// in place: no text is copied.
+// in place: no text is copied. Block base pointers are gathered once so
+// that reaching a slot is one table lookup; address 0 (no slot) maps onto
+// a length byte of 0.
 void TStringArray::SortPlain(int32_t Col, int32_t ColSec, bool Ascending, int64_t Estimate) {
   const int32_t n = FNRow;
   const bool colIn = Col >= 0 && Col <= FNCol;
@@ -143,14 +143,17 @@ void TStringArray::SortPlain(int32_t Col, int32_t ColSec, bool Ascending, int64_
     } while (g != 1);
     return;
   }
-  static const std::vector<uint32_t> kNone;
-  const std::vector<uint32_t>& prim = colIn ? FPoiArray[Col] : kNone;
-  const std::vector<uint32_t>& sec = secIn ? FPoiArray[ColSec] : kNone;
-  auto text = [this](const std::vector<uint32_t>& column, int32_t p) -> std::string_view {
-    if (column.empty()) return {};
-    const uint32_t a = column[p - 1];
-    return a == 0 ? std::string_view() : SlotText(a);
-  };
+  // A primary column outside the table compares equal everywhere, so the
+  // secondary column alone decides.
+  const uint32_t* prim = FPoiArray[colIn ? Col : ColSec].data();
+  const uint32_t* sec = colIn && secIn ? FPoiArray[ColSec].data() : nullptr;
+  static const uint8_t kNoSlot[1] = {0};
+  std::vector<const uint8_t*> base(static_cast<size_t>(FNumPoolAddr) + 1);
+  base[0] = kNoSlot + 1;  // address 0: base[0] + 0 - 1 is the length byte 0
+  for (int32_t b = 1; b <= FNumPoolAddr; ++b) base[b] = FStgPool[b - 1]->data();
+  const uint8_t* const* bases = base.data();
+  auto slot = [bases](uint32_t a) { return bases[a >> 16] + (a & 0xFFFF) - 1; };
+  constexpr int32_t kNear = 8, kFar = 16;
   int32_t* ix = FSortIx.data();
   int64_t k = 0;
   int32_t g = n;
@@ -160,9 +163,17 @@ void TStringArray::SortPlain(int32_t Col, int32_t ColSec, bool Ascending, int64_
     if (g == 0) g = 1;
     exchanged = false;
     for (int32_t i = 0; i + g < n; ++i) {
+      // The rows compared a few steps ahead are fetched early: their cell
+      // addresses first, their slots once the addresses are at hand.
+      if (i + g + kFar < n) {
+        __builtin_prefetch(prim + (ix[i + kFar] - 1));
+        __builtin_prefetch(prim + (ix[i + g + kFar] - 1));
+        __builtin_prefetch(slot(prim[ix[i + kNear] - 1]));
+        __builtin_prefetch(slot(prim[ix[i + g + kNear] - 1]));
+      }
       const int32_t p1 = ix[i], p2 = ix[i + g];
-      int d = CompareLowered(text(prim, p1), text(prim, p2));
-      if (d == 0 && ColSec > 0) d = CompareLowered(text(sec, p1), text(sec, p2));
+      int d = CompareSlots(slot(prim[p1 - 1]), slot(prim[p2 - 1]));
+      if (d == 0 && sec != nullptr) d = CompareSlots(slot(sec[p1 - 1]), slot(sec[p2 - 1]));
       if (Ascending ? d > 0 : d < 0) {
         ix[i] = p2;
         ix[i + g] = p1;

@@ -136,11 +136,7 @@ class XmlReader {
     for (;;) {
       if (!Next(c)) return false;
       if (c == u'<') return true;
-      if (c == u'&') {
-        if (!Reference(c)) return false;
-      } else if (c == u'>') {
-        return false;  // not allowed unescaped in our files
-      }
+      if (c == u'&' && !Reference(c)) return false;
       if (!IsSpace(c)) plain = false;
       if (out.size() < keep) out.push_back(c);
     }
@@ -276,20 +272,19 @@ bool SkipElement(XmlReader& in) {
   return true;
 }
 
-// The text content of a simple element and its end tag.
+// The text content of a simple element and its end tag. Comments inside
+// the text are dropped and the pieces around them joined.
 bool ElementText(XmlReader& in, const String& name, size_t keep, String& text) {
+  text.clear();
+  String piece;
   bool plain;
   for (;;) {
-    if (!in.Text(text, keep, plain)) return false;
+    if (!in.Text(piece, keep, plain)) return false;
+    text.append(piece, 0, keep - std::min(keep, text.size()));
     Tag tag;
     bool skipped;
     if (!in.ReadTag(tag, skipped)) return false;
-    // A comment inside the text is allowed, but the text must not be split.
-    if (skipped) {
-      if (!plain) return false;
-      continue;
-    }
-    return tag.kind == Tag::kEnd && tag.name == name;
+    if (!skipped) return tag.kind == Tag::kEnd && tag.name == name;
   }
 }
 

@@ -130,6 +130,7 @@ TEST_F(StringArrayXml, ReadsFilesOfOtherToolsInTheSameFormat) {
              "  <cell col=\"1\" row=\"1\"/>\n"
              "<note kind=\"free\">anything <b>here</b> is skipped</note><dummy/>\n"
              "<cell col=\"0\" row=\"1\">zero</cell><cell col=\"0\" row=\"1\">later wins</cell>"
+             "<cell col=\"3\" row=\"1\">  a<!-- note -->b > c<!-- -->\n</cell>"
              "<cell col=\"2\" row=\"1\">&#x20AC; &#128512;</cell>"
              "<cell col=\"1\" row=\"2\">" + std::string(300, 'L') + "</cell>"
              "</strarray>");
@@ -140,6 +141,7 @@ TEST_F(StringArrayXml, ReadsFilesOfOtherToolsInTheSameFormat) {
   EXPECT_EQ(t.GetString(3, 2), "caf\xE9 \xE9'>");
   EXPECT_EQ(t.GetString(1, 1), "");
   EXPECT_EQ(t.GetString(0, 1), "later wins");
+  EXPECT_EQ(t.GetString(3, 1), "  ab > c\n");
   EXPECT_EQ(t.GetString(2, 1), "? ?");  // beyond Latin-1
   EXPECT_EQ(t.GetString(1, 2), std::string(255, 'L'));
 }
@@ -166,6 +168,7 @@ TEST_F(StringArrayXml, MalformedFilesLeaveTheTableUnchanged) {
       {"unknown reference", head + "<cell col=\"1\" row=\"1\">&nbsp;</cell></strarray>"},
       {"reference too large", head + "<cell col=\"1\" row=\"1\">&#x110000;</cell></strarray>"},
       {"unescaped <", head + "<cell col=\"1\" row=\"1\">a < b</cell></strarray>"},
+      {"unescaped < in a value", head + "<cell col=\"1<\" row=\"1\">a</cell></strarray>"},
       {"wrong end tag", head + "<cell col=\"1\" row=\"1\">x</cel></strarray>"},
       {"text outside elements", head + "stray<cell col=\"1\" row=\"1\">x</cell></strarray>"},
       {"attribute over 255", head + "<rowattrib row=\"1\">256</rowattrib></strarray>"},
