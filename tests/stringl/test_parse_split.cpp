@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "stringl/parse.h"
 
@@ -115,6 +116,58 @@ TEST(Tokenize, EscapedDelimitersDoNotSplit) {
     TOpenStringArray tokens;
     EXPECT_EQ(Tokenize(c.text, c.delim, c.escape, tokens), static_cast<int32_t>(c.tokens.size()));
     EXPECT_EQ(tokens, c.tokens);
+  }
+}
+
+// The escaped split written out plainly: cut at the first occurrence of
+// the delimiter not directly preceded by the escape (nothing precedes an
+// occurrence at the start of the rest), at most 999 times; then in every
+// token each escape pair becomes one escape and each escape + delimiter the
+// delimiter, both compared exactly.
+std::vector<String> ReferenceEscapedTokens(String text, const String& delim, Char escape) {
+  auto replaceAll = [](String t, const String& from, const String& to) {
+    String out;
+    size_t at = 0;
+    for (size_t hit; (hit = t.find(from, at)) != String::npos; at = hit + from.size()) {
+      out += t.substr(at, hit - at) + to;
+    }
+    return out + t.substr(at);
+  };
+  std::vector<String> tokens;
+  while (!delim.empty() && tokens.size() < 999) {
+    size_t hit = text.find(delim);
+    while (hit != String::npos && hit > 0 && text[hit - 1] == escape) hit = text.find(delim, hit + 1);
+    if (hit == String::npos) break;
+    tokens.push_back(text.substr(0, hit));
+    text.erase(0, hit + delim.size());
+  }
+  tokens.push_back(text);
+  const String e(1, escape);
+  for (String& t : tokens) {
+    t = replaceAll(t, e + e, e);
+    if (!delim.empty()) t = replaceAll(t, e + delim, delim);
+  }
+  return tokens;
+}
+
+// Random texts over a small alphabet in which the escape, the delimiter and
+// their pieces collide often.
+TEST(Tokenize, EscapedSplitAgreesWithAReferenceOnRandomTexts) {
+  std::mt19937 rng(4242u);
+  const char16_t alphabet[] = u"a,\\b";
+  const String delims[] = {u",", u",,", u"b,", u"\\,", u""};
+  const Char escapes[] = {u'\\', u'b', u','};
+  for (int round = 0; round < 5000; ++round) {
+    String text;
+    const int len = static_cast<int>(rng() % 14);
+    for (int i = 0; i < len; ++i) text += alphabet[rng() % 4];
+    const String& delim = delims[rng() % 5];
+    const Char escape = escapes[rng() % 3];
+    TOpenStringArray tokens;
+    const int32_t n = Tokenize(text, delim, escape, tokens);
+    const std::vector<String> expected = ReferenceEscapedTokens(text, delim, escape);
+    ASSERT_EQ(tokens, expected) << U8(text) << " delim " << U8(delim) << " escape " << char(escape);
+    ASSERT_EQ(n, static_cast<int32_t>(expected.size()));
   }
 }
 

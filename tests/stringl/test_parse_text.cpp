@@ -2,6 +2,7 @@
 // first non-blank or digit.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "stringl/parse.h"
@@ -66,6 +67,64 @@ TEST(ReadLnString, KeepsReportingTheEndAfterIt) {
   pos = 1000;
   EXPECT_EQ(ReadLnString(text, pos, eot, 4), u"");
   EXPECT_TRUE(eot);
+}
+
+// The line rules written out plainly: one character at a time, a control
+// character ends the line when the mode says so (looking back at the
+// character read just before it by the same call), and is dropped otherwise.
+String ReferenceReadLn(StringView text, int32_t& pos, bool& eot, int32_t mode) {
+  eot = false;
+  String line;
+  Char previous = 0;
+  bool havePrevious = false;
+  if (pos < 1) pos = 1;
+  for (;;) {
+    if (pos > static_cast<int32_t>(text.size())) {
+      eot = true;
+      return line;
+    }
+    const Char c = text[static_cast<size_t>(pos - 1)];
+    ++pos;
+    if (c >= 32) {
+      line += c;
+    } else {
+      const bool afterLF = havePrevious && previous == 10;
+      const bool afterCR = havePrevious && previous == 13;
+      const bool ends = (mode == 0 && c == 10) || (mode == 1 && c == 13) ||
+                        (mode == 2 && (c == 10 || c == 13)) || (mode == 3 && c == 13 && afterLF) ||
+                        (mode == 4 && c == 10 && afterCR);
+      if (ends) return line;
+    }
+    previous = c;
+    havePrevious = true;
+  }
+}
+
+// Random texts of letters, CR, LF and tabs, read line by line in every mode
+// (and one mode without line ends) from random start positions: every call
+// gives the reference's line, position and end flag.
+TEST(ReadLnString, AgreesWithTheLineRulesOnRandomTexts) {
+  std::mt19937 rng(31337u);
+  const char16_t alphabet[] = u"ab\r\n\t";
+  const int32_t modes[] = {0, 1, 2, 3, 4, 7, -1};
+  for (int round = 0; round < 4000; ++round) {
+    String text;
+    const int len = static_cast<int>(rng() % 14);
+    for (int i = 0; i < len; ++i) text += alphabet[rng() % 5];
+    const int32_t mode = modes[rng() % 7];
+    int32_t pos = static_cast<int32_t>(rng() % 4) - 1;
+    int32_t refPos = pos;
+    bool eot = false;
+    bool refEot = false;
+    for (int call = 0; call <= len + 1; ++call) {
+      const String line = ReadLnString(text, pos, eot, mode);
+      const String expected = ReferenceReadLn(text, refPos, refEot, mode);
+      ASSERT_EQ(line, expected) << "round " << round << " call " << call << " mode " << mode;
+      ASSERT_EQ(pos, refPos) << "round " << round << " call " << call << " mode " << mode;
+      ASSERT_EQ(eot, refEot) << "round " << round << " call " << call << " mode " << mode;
+      if (eot) break;
+    }
+  }
 }
 
 TEST(TextLineCoords, CountsLinesAndColumns) {
