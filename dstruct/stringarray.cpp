@@ -27,6 +27,22 @@ std::string CellBytes(StringView s, size_t limit) {
   return out;
 }
 
+// Copies n (at most 255) bytes. Cell texts are short, and a general memcpy
+// of a variable length compiles to a string move whose start-up costs more
+// than the copy; fixed-size pieces that may overlap do not.
+inline void CopyShort(uint8_t* dst, const char* src, uint32_t n) {
+  if (n >= 8) {
+    uint32_t i = 0;
+    for (; i + 8 < n; i += 8) std::memcpy(dst + i, src + i, 8);
+    std::memcpy(dst + n - 8, src + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(dst, src, 4);
+    std::memcpy(dst + n - 4, src + n - 4, 4);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(src[i]);
+  }
+}
+
 uint32_t BlockOf(uint32_t a) { return a >> 16; }
 uint32_t PosOf(uint32_t a) { return a & 0xFFFF; }
 
@@ -96,7 +112,7 @@ void TStringArray::StoreText(uint32_t& a, std::string_view s) {
     if (slot[0] >= L) {
       // Rewrite in place: the slot's surplus bytes become garbage.
       slot[0] = static_cast<uint8_t>(L);
-      if (L != 0) std::memcpy(slot + 1, s.data(), L);
+      CopyShort(slot + 1, s.data(), L);
       return;
     }
   }
@@ -108,8 +124,9 @@ void TStringArray::StoreText(uint32_t& a, std::string_view s) {
   if (k == FNumPoolAddr) {
     if (FNumPoolAddr >= MaxStringPoolBlocks)
       throw EKVODStructError(u"Class TStringArray: string pool is full");
-    FStgPool.reserve(FStgPool.size() + 1);
-    FFirstFree.reserve(FFirstFree.size() + 1);
+    // Both lists get their room first, so that neither grows alone.
+    if (FStgPool.size() == FStgPool.capacity()) FStgPool.reserve(2 * FStgPool.size() + 1);
+    if (FFirstFree.size() == FFirstFree.capacity()) FFirstFree.reserve(2 * FFirstFree.size() + 1);
     FStgPool.push_back(std::make_unique<TStringPool>());
     FFirstFree.push_back(1);
     ++FNumPoolAddr;
@@ -117,7 +134,7 @@ void TStringArray::StoreText(uint32_t& a, std::string_view s) {
   const int32_t f = FFirstFree[k];
   uint8_t* slot = FStgPool[k]->data() + (f - 1);
   slot[0] = static_cast<uint8_t>(L);
-  if (L != 0) std::memcpy(slot + 1, s.data(), L);
+  CopyShort(slot + 1, s.data(), L);
   FFirstFree[k] = f + static_cast<int32_t>(L) + 1;
   a = (static_cast<uint32_t>(k + 1) << 16) + static_cast<uint32_t>(f);
 }
