@@ -176,8 +176,17 @@ int32_t TStringArray::GetAsInteger(int32_t c, int32_t r) const {
 // ---- Size and bulk operations -------------------------------------------------
 
 bool TStringArray::Resize(int32_t Nc, int32_t Nr) {
+  bool attempted = false;
+  const bool ok = ResizeIntern(Nc, Nr, attempted);
+  if (attempted) Changed();
+  return ok;
+}
+
+bool TStringArray::ResizeIntern(int32_t Nc, int32_t Nr, bool& Attempted) {
+  Attempted = false;
   if (Nc == FNCol && Nr == FNRow) return true;
   if (Nc <= 0 || Nr <= 0) return false;
+  Attempted = true;
   if (Nc != FNCol || Nr > FRAllocated) {
     const int64_t by = std::max<int32_t>(FAllocRowsBy, 1);
     const int64_t alloc = by * ((Nr - 1) / by + 1);
@@ -208,10 +217,7 @@ bool TStringArray::Resize(int32_t Nc, int32_t Nr) {
         ok = false;
       }
     }
-    if (!ok) {
-      Changed();
-      return false;
-    }
+    if (!ok) return false;
     FPoiArray.swap(poi);
     FSortIx.swap(sortIx);
     FRowAttrib.swap(rowAttrib);
@@ -227,7 +233,6 @@ bool TStringArray::Resize(int32_t Nc, int32_t Nr) {
   FNCol = Nc;
   FNRow = Nr;
   ResetSortIndex();
-  Changed();
   return true;
 }
 

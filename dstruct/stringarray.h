@@ -492,6 +492,9 @@ class TStringArray : public TComponent {
   }
   // Writes the bytes into the cell whose address is `a` (in/out).
   void StoreText(uint32_t& a, std::string_view s);
+  // Resize without notifying; Attempted tells whether Resize would notify
+  // (the dimensions were valid and differed, whether or not it succeeded).
+  bool ResizeIntern(int32_t Nc, int32_t Nr, bool& Attempted);
   void ResetSortIndex();
   void NotifyTimes(int64_t n);
   void BeforeSortExchange(const String& InString, String& OutString);

@@ -28,17 +28,40 @@ int CompareUnits(const String& a, const String& b) {
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+// The next gap of the comb sort: the gap divided by the shrink factor 1.3
+// (in extended precision), truncated, at least 1.
+int32_t NextGap(int32_t g) {
+  g = static_cast<int32_t>(static_cast<long double>(g) / 1.3L);
+  return g == 0 ? 1 : g;
+}
+
 // The work estimate of a comb sort over n rows: the comparisons of one pass
 // per gap down to 1, plus one more pass with gap 1.
 int64_t CombSortEstimate(int32_t n) {
   int64_t t = 0;
-  int64_t g = n;
+  int32_t g = n;
   do {
-    g = static_cast<int64_t>(static_cast<long double>(g) / 1.3L);
-    if (g == 0) g = 1;
+    g = NextGap(g);
     t += n - g;
   } while (g != 1);
   return t + n;
+}
+
+// Runs the passes of a comb sort over n rows: pass(g) compares the pairs
+// at gap g and says whether it exchanged any; report(k) gets the number of
+// comparisons done so far after each pass. The passes end with a pass at
+// gap 1 that exchanged nothing.
+template <typename Pass, typename Report>
+void CombSortPasses(int32_t n, Pass pass, Report report) {
+  int64_t k = 0;
+  int32_t g = n;
+  bool exchanged;
+  do {
+    g = NextGap(g);
+    exchanged = pass(g);
+    k += n - g;
+    report(k);
+  } while (!(g == 1 && !exchanged));
 }
 
 // The search text prepared for byte comparison: its Latin-1 bytes,
@@ -124,44 +147,31 @@ void TStringArray::Sort(int32_t Col, int32_t ColSec, bool Ascending) {
 }
 
 // Without a key handler the keys are the stored bytes themselves, compared
-// in place: no text is copied. Block base pointers are gathered once so
-// that reaching a slot is one table lookup; address 0 (no slot) maps onto
-// a length byte of 0.
+// in place: no text is copied. Block base pointers are gathered so that
+// reaching a slot is one table lookup; address 0 (no slot) maps onto a
+// length byte of 0. Everything is gathered afresh for each pass, since an
+// OnPercentDone handler between passes may change the table.
 void TStringArray::SortPlain(int32_t Col, int32_t ColSec, bool Ascending, int64_t Estimate) {
-  const int32_t n = FNRow;
-  const bool colIn = Col >= 0 && Col <= FNCol;
-  const bool secIn = ColSec > 0 && ColSec <= FNCol;
-  if (!colIn && !secIn) {
-    // Every key is empty: the passes compare and never exchange.
-    int64_t k = 0;
-    int32_t g = n;
-    do {
-      g = static_cast<int32_t>(static_cast<long double>(g) / 1.3L);
-      if (g == 0) g = 1;
-      k += n - g;
-      ReportPercent(k, Estimate);
-    } while (g != 1);
-    return;
-  }
-  // A primary column outside the table compares equal everywhere, so the
-  // secondary column alone decides.
-  const uint32_t* prim = FPoiArray[colIn ? Col : ColSec].data();
-  const uint32_t* sec = colIn && secIn ? FPoiArray[ColSec].data() : nullptr;
   static const uint8_t kNoSlot[1] = {0};
-  std::vector<const uint8_t*> base(static_cast<size_t>(FNumPoolAddr) + 1);
-  base[0] = kNoSlot + 1;  // address 0: base[0] + 0 - 1 is the length byte 0
-  for (int32_t b = 1; b <= FNumPoolAddr; ++b) base[b] = FStgPool[b - 1]->data();
-  const uint8_t* const* bases = base.data();
-  auto slot = [bases](uint32_t a) { return bases[a >> 16] + (a & 0xFFFF) - 1; };
   constexpr int32_t kNear = 8, kFar = 16;
-  int32_t* ix = FSortIx.data();
-  int64_t k = 0;
-  int32_t g = n;
-  bool exchanged;
-  do {
-    g = static_cast<int32_t>(static_cast<long double>(g) / 1.3L);
-    if (g == 0) g = 1;
-    exchanged = false;
+  std::vector<const uint8_t*> base;
+  auto pass = [&](int32_t g) {
+    const int32_t n = FNRow;
+    const bool colIn = Col >= 0 && Col <= FNCol;
+    const bool secIn = ColSec > 0 && ColSec <= FNCol;
+    // Every key empty: the pass compares and never exchanges. A primary
+    // column outside the table compares equal everywhere, so the secondary
+    // column alone decides.
+    if (!colIn && !secIn) return false;
+    const uint32_t* prim = FPoiArray[colIn ? Col : ColSec].data();
+    const uint32_t* sec = colIn && secIn ? FPoiArray[ColSec].data() : nullptr;
+    base.assign(static_cast<size_t>(FNumPoolAddr) + 1, nullptr);
+    base[0] = kNoSlot + 1;  // address 0: base[0] + 0 - 1 is the length byte 0
+    for (int32_t b = 1; b <= FNumPoolAddr; ++b) base[b] = FStgPool[b - 1]->data();
+    const uint8_t* const* bases = base.data();
+    auto slot = [bases](uint32_t a) { return bases[a >> 16] + (a & 0xFFFF) - 1; };
+    int32_t* ix = FSortIx.data();
+    bool exchanged = false;
     for (int32_t i = 0; i + g < n; ++i) {
       // The rows compared a few steps ahead are fetched early: their cell
       // addresses first, their slots once the addresses are at hand.
@@ -180,35 +190,30 @@ void TStringArray::SortPlain(int32_t Col, int32_t ColSec, bool Ascending, int64_
         exchanged = true;
       }
     }
-    k += n - g;
-    ReportPercent(k, Estimate);
-  } while (!(g == 1 && !exchanged));
+    return exchanged;
+  };
+  CombSortPasses(FNRow, pass, [&](int64_t k) { ReportPercent(k, Estimate); });
 }
 
 // With a key handler every comparison builds its keys through
-// BeforeSortExchange; the four key strings are reused, so a comparison does
-// not allocate once they have grown to the longest key.
+// BeforeSortExchange; the key strings are reused, so a comparison does not
+// allocate once they have grown to the longest key. The handler may read or
+// even change the table, so the row count, the index and the cells are
+// read afresh at every step.
 void TStringArray::SortWithKeys(int32_t Col, int32_t ColSec, bool Ascending, int64_t Estimate) {
-  const int32_t n = FNRow;
   String in, a, b;
   auto key = [&](int32_t c, int32_t p, String& out) {
     in.clear();
-    if (c >= 0 && c <= FNCol) {
+    if (c >= 0 && c <= FNCol && p <= FNRow) {
       const std::string_view t = CellView(c, p);
       in.assign(t.begin(), t.end());  // each byte its Latin-1 character
     }
     BeforeSortExchange(in, out);
     LowerInPlace(out);
   };
-  int64_t k = 0;
-  int32_t g = n;
-  bool exchanged;
-  do {
-    g = static_cast<int32_t>(static_cast<long double>(g) / 1.3L);
-    if (g == 0) g = 1;
-    exchanged = false;
-    for (int32_t i = 0; i + g < n; ++i) {
-      // The handler may read the table, so the index is re-read each time.
+  auto pass = [&](int32_t g) {
+    bool exchanged = false;
+    for (int32_t i = 0; i + g < FNRow; ++i) {
       const int32_t p1 = FSortIx[i], p2 = FSortIx[i + g];
       key(Col, p1, a);
       key(Col, p2, b);
@@ -218,14 +223,15 @@ void TStringArray::SortWithKeys(int32_t Col, int32_t ColSec, bool Ascending, int
         key(ColSec, p2, b);
         d = CompareUnits(a, b);
       }
+      if (i + g >= FNRow) break;  // the handler shrank the table
       if (Ascending ? d > 0 : d < 0) {
         std::swap(FSortIx[i], FSortIx[i + g]);
         exchanged = true;
       }
     }
-    k += n - g;
-    ReportPercent(k, Estimate);
-  } while (!(g == 1 && !exchanged));
+    return exchanged;
+  };
+  CombSortPasses(FNRow, pass, [&](int64_t k) { ReportPercent(k, Estimate); });
 }
 
 void TStringArray::UnSort() {
@@ -340,12 +346,19 @@ bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase,
 
 // ---- Row and column editing ---------------------------------------------------
 
+// The editing operations change the table first and notify last, so that
+// an OnChange handler never sees (or disturbs) a half-moved table.
+
 void TStringArray::InsertRow(int32_t r) {
   if (r < 1 || r > FNRow) return;
   const int32_t p = Phys(r);
   const int32_t n = FNRow;
   std::vector<int32_t> kept(FSortIx.begin(), FSortIx.begin() + n);
-  if (!Resize(FNCol, n + 1)) return;
+  bool attempted;
+  if (!ResizeIntern(FNCol, n + 1, attempted)) {
+    if (attempted) Changed();
+    return;
+  }
   // Physical rows p .. n move one down; their addresses move with them, so
   // no text is copied and the vacated row simply has no slots.
   for (int32_t c = 0; c <= FNCol; ++c) {
@@ -362,8 +375,8 @@ void TStringArray::InsertRow(int32_t r) {
     if (e >= p) ++e;
   kept.insert(kept.begin() + (r - 1), p);
   std::copy(kept.begin(), kept.end(), FSortIx.begin());
-  // One notification per cell and attribute written.
-  NotifyTimes(static_cast<int64_t>(n - p + 2) * (FNCol + 2));
+  // Once for the resize, once per cell and attribute moved or emptied.
+  NotifyTimes(1 + static_cast<int64_t>(n - p + 2) * (FNCol + 2));
 }
 
 void TStringArray::RemoveRow(int32_t r) {
@@ -384,40 +397,45 @@ void TStringArray::RemoveRow(int32_t r) {
   kept.erase(kept.begin() + (r - 1));
   for (int32_t& e : kept)
     if (e > p) --e;
-  NotifyTimes(static_cast<int64_t>(n - p) * (FNCol + 2));
-  // Shrinking within the allocation drops the (now duplicated) last row's
-  // addresses without touching the pool.
-  if (Resize(FNCol, n - 1)) std::copy(kept.begin(), kept.end(), FSortIx.begin());
+  // Shrinking within the allocation reallocates nothing, so it cannot
+  // fail; it drops the (now duplicated) last row's addresses without
+  // touching the pool.
+  bool attempted;
+  ResizeIntern(FNCol, n - 1, attempted);
+  std::copy(kept.begin(), kept.end(), FSortIx.begin());
+  NotifyTimes(1 + static_cast<int64_t>(n - p) * (FNCol + 2));
 }
 
 void TStringArray::CopyRow(int32_t Source, int32_t Target) {
   if (Source < 1 || Source > FNRow || Target < 1 || Target > FNRow) return;
-  if (Source == Target) {
-    NotifyTimes(FNCol + 2);
-    return;
-  }
   const int32_t ps = Phys(Source), pt = Phys(Target);
-  for (int32_t c = 0; c <= FNCol; ++c) {
-    // Copied through a buffer: the target's new slot may be allocated while
-    // the source text is read.
-    const std::string text(CellView(c, ps));
-    SetString(c, Target, text);
+  if (ps != pt) {
+    for (int32_t c = 0; c <= FNCol; ++c) {
+      // Copied through a buffer: the target's new slot may be taken from
+      // the block the source text is read from.
+      const std::string text(CellView(c, ps));
+      StoreText(Addr(c, pt), text);
+    }
+    FRowAttrib[pt - 1] = FRowAttrib[ps - 1];
   }
-  FRowAttrib[pt - 1] = FRowAttrib[ps - 1];
-  Changed();
+  NotifyTimes(FNCol + 2);
 }
 
 void TStringArray::InsertColumn(int32_t c) {
   if (c < 1 || c > FNCol) return;
   const int32_t nc = FNCol;
-  if (!Resize(nc + 1, FNRow)) return;
+  bool attempted;
+  if (!ResizeIntern(nc + 1, FNRow, attempted)) {
+    if (attempted) Changed();
+    return;
+  }
   // Columns c .. nc move one to the right, addresses and attributes.
   for (int32_t k = nc; k >= c; --k) FPoiArray[k + 1].swap(FPoiArray[k]);
   std::fill(FPoiArray[c].begin(), FPoiArray[c].end(), 0u);
   std::move_backward(FColAttrib.begin() + (c - 1), FColAttrib.begin() + nc,
                      FColAttrib.begin() + nc + 1);
   FColAttrib[c - 1] = 0;
-  NotifyTimes(static_cast<int64_t>(nc - c + 2) * (FNRow + 1));
+  NotifyTimes(1 + static_cast<int64_t>(nc - c + 2) * (FNRow + 1));
 }
 
 void TStringArray::RemoveColumn(int32_t c) {
@@ -431,9 +449,19 @@ void TStringArray::RemoveColumn(int32_t c) {
   // Columns c + 1 .. nc move one to the left; column c's addresses go to
   // the end, where the resize drops them.
   for (int32_t k = c; k < nc; ++k) FPoiArray[k].swap(FPoiArray[k + 1]);
+  const uint8_t attrib = FColAttrib[c - 1];
   std::move(FColAttrib.begin() + c, FColAttrib.begin() + nc, FColAttrib.begin() + (c - 1));
-  NotifyTimes(static_cast<int64_t>(nc - c) * (FNRow + 1));
-  Resize(nc - 1, FNRow);
+  bool attempted;
+  if (!ResizeIntern(nc - 1, FNRow, attempted)) {
+    // No memory for the smaller table: put the column back.
+    for (int32_t k = nc; k > c; --k) FPoiArray[k].swap(FPoiArray[k - 1]);
+    std::move_backward(FColAttrib.begin() + (c - 1), FColAttrib.begin() + (nc - 1),
+                       FColAttrib.begin() + nc);
+    FColAttrib[c - 1] = attrib;
+    Changed();
+    return;
+  }
+  NotifyTimes(1 + static_cast<int64_t>(nc - c) * (FNRow + 1));
 }
 
 }  // namespace kvo

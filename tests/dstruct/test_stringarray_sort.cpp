@@ -385,6 +385,51 @@ TEST(StringArrayEdit, InsertAndRemoveColumns) {
   EXPECT_EQ(one.GetString(0, 1), "keep");
 }
 
+TEST(StringArrayEdit, HandlersThatChangeTheTableDoNotBreakIt) {
+  // Handlers may shrink or clear the table while an operation runs; the
+  // operation must stay within the table it finds (checked under ASan).
+  auto filled = [](TStringArray& t) {
+    t.SetAllocRowsBy(1);
+    ASSERT_TRUE(t.Resize(3, 40));
+    for (int32_t r = 1; r <= 40; ++r)
+      for (int32_t c = 0; c <= 3; ++c) t.SetString(c, r, std::to_string((r * 37 + c) % 17));
+  };
+  {
+    TStringArray t;
+    filled(t);
+    t.SetOnPercentDone([&](TObject*, int32_t p) {
+      if (p > 0 && p < 100) t.Resize(1, std::max(1, t.NrOfRows() / 2));
+    });
+    t.Sort(2, 1, true);
+    EXPECT_GE(t.NrOfRows(), 1);
+  }
+  {
+    TStringArray t;
+    filled(t);
+    int calls = 0;
+    t.SetOnBeforeSortExchange([&](TObject*, const String& in, String& out) {
+      out = in;
+      if (++calls % 7 == 0) t.Resize(2, std::max(1, t.NrOfRows() - 3));
+      if (calls == 50) t.Clear();
+    });
+    t.Sort(3, 2, false);
+    EXPECT_GE(t.NrOfRows(), 1);
+  }
+  {
+    TStringArray t;
+    filled(t);
+    t.SetOnChange([&](TObject*) {
+      if (t.NrOfRows() > 5) t.Resize(t.NrOfColumns(), 5);
+    });
+    t.InsertRow(3);
+    t.RemoveRow(2);
+    t.CopyRow(1, 4);
+    t.InsertColumn(1);
+    t.RemoveColumn(2);
+    EXPECT_EQ(t.NrOfRows(), 4);  // cut to 5 by the handler, then one removed
+  }
+}
+
 // ---- Randomized comparison with a model --------------------------------------
 
 // Rows held physically, each with its texts (columns 0 .. n) and attribute,
