@@ -242,17 +242,25 @@ void BM_Sort_kvo(benchmark::State& st) {
   RunOurSort(st, t);
 }
 
-void BM_Sort_peer_std_sort(benchmark::State& st) {
-  const std::vector<std::string>& col = PeerSortColumn();
+// Times sortOnce(ix) on row indices reset to 0 .. n - 1 before each run.
+template <typename SortOnce>
+void RunPeerSort(benchmark::State& st, SortOnce sortOnce) {
   std::vector<int32_t> ix(kSortRows);
   for (auto _ : st) {
     st.PauseTiming();
     std::iota(ix.begin(), ix.end(), 0);
     st.ResumeTiming();
-    std::sort(ix.begin(), ix.end(), [&col](int32_t a, int32_t b) { return LessLowered(col[a], col[b]); });
+    sortOnce(ix);
     benchmark::DoNotOptimize(ix.data());
   }
   st.SetItemsProcessed(st.iterations() * kSortRows);
+}
+
+void BM_Sort_peer_std_sort(benchmark::State& st) {
+  const std::vector<std::string>& col = PeerSortColumn();
+  RunPeerSort(st, [&col](std::vector<int32_t>& ix) {
+    std::sort(ix.begin(), ix.end(), [&col](int32_t a, int32_t b) { return LessLowered(col[a], col[b]); });
+  });
 }
 
 void BM_Sort_KeyHandler_kvo(benchmark::State& st) {
@@ -268,18 +276,12 @@ void BM_Sort_KeyHandler_kvo(benchmark::State& st) {
 // sorted by the same comparison on code units.
 void BM_Sort_KeyHandler_peer_std_sort(benchmark::State& st) {
   const std::vector<std::string>& col = PeerSortColumn();
-  std::vector<int32_t> ix(kSortRows);
-  for (auto _ : st) {
-    st.PauseTiming();
-    std::iota(ix.begin(), ix.end(), 0);
-    st.ResumeTiming();
+  RunPeerSort(st, [&col](std::vector<int32_t>& ix) {
     std::vector<String> keys(col.size());
     for (size_t i = 0; i < col.size(); ++i) keys[i] = kvo::FromLatin1(col[i]);
     std::sort(ix.begin(), ix.end(),
               [&keys](int32_t a, int32_t b) { return LessLoweredUnits(keys[a], keys[b]); });
-    benchmark::DoNotOptimize(ix.data());
-  }
-  st.SetItemsProcessed(st.iterations() * kSortRows);
+  });
 }
 
 }  // namespace

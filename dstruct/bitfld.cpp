@@ -5,6 +5,7 @@
 #include <new>
 
 #include "kvobase/errors.h"
+#include "platform/convert.h"
 #include "platform/random.h"
 
 namespace kvo {
@@ -23,15 +24,6 @@ constexpr std::array<uint8_t, 256> kBitCounts = [] {
 }();
 
 constexpr size_t StorageBytes(int32_t size) { return static_cast<size_t>(size) / 8 + 2; }
-
-// Rounds to the nearest integer, ties to even, whatever the rounding mode.
-double RoundHalfEven(double x) {
-  const double f = std::floor(x);
-  const double d = x - f;
-  if (d > 0.5) return f + 1;
-  if (d < 0.5) return f;
-  return std::fmod(f, 2.0) == 0 ? f : f + 1;
-}
 
 }  // namespace
 

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <stdexcept>
 
 #include "kvobase/errors.h"
 #include "platform/convert.h"
 #include "platform/exceptions.h"
 #include "stringl/replace.h"
+#include "stringl/trim.h"
 
 namespace kvo {
 
@@ -85,7 +87,7 @@ void TStringArray::NotifyTimes(int64_t n) {
 }
 
 void TStringArray::ResetSortIndex() {
-  for (int32_t i = 0; i < FRAllocated; ++i) FSortIx[i] = i + 1;
+  std::iota(FSortIx.begin(), FSortIx.begin() + FRAllocated, 1);
 }
 
 std::string_view TStringArray::SlotText(uint32_t a) const {
@@ -152,11 +154,8 @@ void TStringArray::SetString(int32_t c, int32_t r, StringView s) {
 
 double TStringArray::GetAsNumber(int32_t c, int32_t r) const {
   const std::string_view raw = InTable(c, r) ? CellView(c, Phys(r)) : std::string_view();
-  String text = FromLatin1(raw);
-  const size_t first = text.find_first_not_of(u' ');
-  if (first == String::npos) return 0;
-  const size_t last = text.find_last_not_of(u' ');
-  text = ReplaceCharInString(StringView(text).substr(first, last - first + 1), u',', u'.');
+  const String text = ReplaceCharInString(StripLTBlanks(FromLatin1(raw)), u',', u'.');
+  if (text.empty()) return 0;
   double v = 0;
   if (!TryStrToFloat(text, v)) RaiseNumeric(c, r, raw);
   return v;
@@ -167,10 +166,7 @@ int32_t TStringArray::GetAsInteger(int32_t c, int32_t r) const {
   if (std::isnan(v)) return 0;  // not produced by the reader; kept safe all the same
   if (v < -2147483647.0) return -2147483647;
   if (v > 2147483647.0) return 2147483647;
-  double whole = std::floor(v);
-  const double frac = v - whole;
-  if (frac > 0.5 || (frac == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-  return static_cast<int32_t>(whole);
+  return static_cast<int32_t>(RoundHalfEven(v));
 }
 
 // ---- Size and bulk operations -------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dstruct/stringarray.h"
+#include "platform/convert.h"
 
 namespace kvo {
 
@@ -124,12 +125,8 @@ void TStringArray::BeforeSortExchange(const String& InString, String& OutString)
 
 void TStringArray::ReportPercent(int64_t Done, int64_t Estimate) {
   if (!FOnPercentDone) return;
-  // Nearest integer, ties to even.
   const long double x = static_cast<long double>(Done) / Estimate * 100;
-  long double whole = std::floor(x);
-  const long double frac = x - whole;
-  if (frac > 0.5L || (frac == 0.5L && std::fmod(whole, 2.0L) != 0)) whole += 1;
-  FOnPercentDone(this, static_cast<int32_t>(whole));
+  FOnPercentDone(this, static_cast<int32_t>(RoundHalfEven(x)));
 }
 
 void TStringArray::Sort(int32_t Col, int32_t ColSec, bool Ascending) {

@@ -299,17 +299,15 @@ void TStringArray::WriteToOpenXMLFile(TTextFile& TFile, bool CreateHeader,
                                       const String& DataID) const {
   if (CreateHeader) TFile.WriteLn(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   TFile.WriteLn(u"<strarray dataid=\"" + EscapeText(DataID) + u"\">");
-  const String numcols(FromLatin1(StrArrayXMLTags[0])), numrows(FromLatin1(StrArrayXMLTags[1])),
-      cell(FromLatin1(StrArrayXMLTags[2]));
-  TFile.WriteLn(u"<" + numcols + u">" + IntToStr(FNCol) + u"</" + numcols + u">");
-  TFile.WriteLn(u"<" + numrows + u">" + IntToStr(FNRow) + u"</" + numrows + u">");
+  TFile.WriteLn(u"<numcols>" + IntToStr(FNCol) + u"</numcols>");
+  TFile.WriteLn(u"<numrows>" + IntToStr(FNRow) + u"</numrows>");
   for (int32_t r = 1; r <= FNRow; ++r) {
     const int32_t p = Phys(r);
     for (int32_t c = 0; c <= FNCol; ++c) {
       const std::string_view text = CellView(c, p);
       if (text.empty()) continue;
-      TFile.WriteLn(u"<" + cell + u" col=\"" + IntToStr(c) + u"\" row=\"" + IntToStr(r) + u"\">" +
-                    EscapeCell(text) + u"</" + cell + u">");
+      TFile.WriteLn(u"<cell col=\"" + IntToStr(c) + u"\" row=\"" + IntToStr(r) + u"\">" +
+                    EscapeCell(text) + u"</cell>");
     }
   }
   for (int32_t r = 1; r <= FNRow; ++r)
@@ -318,7 +316,7 @@ void TStringArray::WriteToOpenXMLFile(TTextFile& TFile, bool CreateHeader,
   for (int32_t c = 1; c <= FNCol; ++c)
     if (const uint8_t b = GetColAttrib(c))
       TFile.WriteLn(u"<colattrib col=\"" + IntToStr(c) + u"\">" + IntToStr(b) + u"</colattrib>");
-  TFile.WriteLn(u"<" + FromLatin1(StrArrayXMLTags[3]) + u">");
+  TFile.WriteLn(u"</strarray>");
 }
 
 void TStringArray::SaveAsXMLFile(const String& FName, const String& DataID) const {
@@ -342,8 +340,10 @@ bool TStringArray::ReadFromOpenXMLFile(TTextFile& TFile, const String& DataID) {
     if (DataID.empty() || (id && *id == DataID)) break;
     if (!SkipElement(in)) return false;
   }
+  // The table is built aside and only swapped in when the whole element
+  // has read well; it keeps this table's allocation step.
   TStringArray table;
-  table.FAllocRowsBy = std::max<int32_t>(FAllocRowsBy, 1);
+  table.FAllocRowsBy = FAllocRowsBy;
   int64_t ncols = 0, nrows = 0;
   bool sized = false;
   String text;
@@ -390,8 +390,6 @@ bool TStringArray::ReadFromOpenXMLFile(TTextFile& TFile, const String& DataID) {
       return false;
     }
   }
-  // The rest of the line that holds the end tag is not table content.
-  table.FAllocRowsBy = FAllocRowsBy;
   SwapContents(table);
   Changed();
   return true;

@@ -398,6 +398,15 @@ String IntToHex(uint64_t Value, int32_t Digits) { return HexOf(Value, Digits); }
 
 // ---- floating point --------------------------------------------------------
 
+long double RoundHalfEven(long double x) {
+  if (!std::isfinite(x)) return x;
+  const long double f = std::floor(x);
+  const long double d = x - f;
+  if (d > 0.5L) return f + 1;
+  if (d < 0.5L) return f;
+  return std::fmod(f, 2.0L) == 0 ? f : f + 1;
+}
+
 bool TryStrToFloat(const String& S, double& Value) {
   std::string ascii;
   if (!ScanFloat(S, ascii)) return false;

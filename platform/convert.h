@@ -65,6 +65,14 @@ String IntToHex(uint64_t Value, int32_t Digits);
 // ---------------------------------------------------------------------------
 // Floating point
 
+// RoundHalfEven
+//
+// x rounded to the nearest whole number, an exact half going to the even
+// neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2), whatever the rounding mode of
+// the floating-point environment. A double argument is rounded exactly as
+// given (the widening is exact). Infinities and NaN come back as they are.
+long double RoundHalfEven(long double x);
+
 // StrToFloat
 //
 // Reads a decimal floating-point number: optional blanks, an optional sign,
