@@ -207,11 +207,15 @@ class TGrep : public TComponent {
   //   match, whatever its operand: false when the input is not empty and
   //   shorter than SearchStartPos, otherwise 1 ... L with ValidFrom 1.
   // - An empty pattern matches at SearchStartPos with an empty match.
-  // - Otherwise the start positions SearchStartPos, SearchStartPos + 1, ...
-  //   are tried up to L (just SearchStartPos when that is L or more), and
-  //   only SearchStartPos for a pattern starting with "^". So a match that
-  //   exists only at the end of the text, position L + 1, is not found from
-  //   a start below L: 'b*$' does not match 'aaa' from 1.
+  // - Otherwise SearchStartPos is tried, then SearchStartPos + 1, + 2, ...
+  //   as long as the start tried last is below L, so at least one further
+  //   start is always tried; only SearchStartPos for a pattern starting
+  //   with "^". From a start at L or L + 1 this tries up to L + 1: 'b*$'
+  //   matches 'a' from 1 at 2 (MatchEndPos 1) and 'abc' from 3 at 4. From a
+  //   start below L the last start tried is L, so a match that exists only
+  //   at the end of the text, position L + 1, is not found: 'b*$' does not
+  //   match 'aaa' from 1. (We keep that rule as it stands; callers that
+  //   want the end of the text searched too start at L.)
   // - The anchors match the empty string: a pattern ending in "^" (only "^"
   //   itself, or a faulty pattern like "^*") ends its match at 0, just as
   //   one ending in "$" ends it at L.

@@ -260,9 +260,15 @@ bool TGrep::MatchString(StringView Instring, int32_t& MatchPos) {
 
   Matcher m(FregExp, FLengRegExp, FHighMembers, Instring, L, FIgnoreCase, FFailMemo.data(),
             start, rowWords);
-  // Start positions: start, start + 1, ... while the one tried last is below
-  // L; only start when the pattern begins with "^".
-  const int32_t lastStart = FregExp[1].Action == taBol ? start : std::max(start, L);
+  // Start positions: start, then start + 1, start + 2, ... while the one
+  // tried last is below L, so at least one further start is tried (from a
+  // start at L the end of the text, L + 1, is tried too); only start when the
+  // pattern begins with "^". The further start is capped at L + 1: every
+  // token sees the same thing at L + 2 as at L + 1 (no character, past the
+  // end, not position 1), so a start beyond L + 1 cannot succeed where
+  // L + 1 failed.
+  const int32_t lastStart =
+      FregExp[1].Action == taBol ? start : std::min(std::max(start + 1, L), L + 1);
   bool found = false;
   for (int32_t p = m.NextStart(start, lastStart); p <= lastStart;
        p = m.NextStart(p + 1, lastStart)) {

@@ -358,11 +358,19 @@ TEST(GrepTest, MatchString) {
       {u"", u"abc", false, 4, true, 4, 3},
       {u"", u"abc", false, 5, false, 0, 0},
       {u"", u"abc", false, 0, true, 1, 0},
-      // The end of the text, position L + 1, is a start only when the search
-      // starts there.
+      // At least one start after SearchStartPos is tried, so the end of the
+      // text, position L + 1, is tried from a start at L or L + 1; from a
+      // start below L the last start tried is L.
       {u"b*$", u"aaa", false, 1, false, 0, 0},
-      {u"b*$", u"aaa", false, 3, false, 0, 0},
+      {u"b*$", u"aaa", false, 2, false, 0, 0},
+      {u"b*$", u"aaa", false, 3, true, 4, 3},
+      {u"b*$", u"abc", false, 3, true, 4, 3},
+      {u"b*$", u"a", false, 1, true, 2, 1},
       {u"b*$", u"aaa", false, 4, true, 4, 3},
+      {u"b*$", u"aaa", false, 5, false, 0, 0},
+      {u"^b*$", u"a", false, 1, false, 0, 0},
+      {u"x", u"abc", false, 3, false, 0, 0},
+      {u"x?$", u"", false, 1, true, 1, 0},
       {u"b*$", u"aab", false, 1, true, 3, 3},
       {u"b?$", u"", false, 1, true, 1, 0},
       // Characters above code 255.

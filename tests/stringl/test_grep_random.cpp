@@ -49,15 +49,24 @@ class ReferenceMatcher {
       end = p - 1;
       return true;
     }
-    for (;;) {
+    // Try the start, then further starts while the one tried last is below
+    // L: at least one further start, with no cap (from L + 1 this tries
+    // L + 2, which the matcher skips as never better).
+    if (Match(p, 1)) {
+      start = validFrom_[1];
+      end = end_;
+      return true;
+    }
+    if (re_[0].Action == taBol) return false;
+    do {
+      ++p;
       if (Match(p, 1)) {
         start = validFrom_[1];
         end = end_;
         return true;
       }
-      if (re_[0].Action == taBol || p >= L_) return false;
-      ++p;
-    }
+    } while (p < L_);
+    return false;
   }
 
   int32_t ValidFrom(int32_t k) const { return validFrom_[static_cast<size_t>(k)]; }
