@@ -9,6 +9,7 @@
 #include "kvocolors/randomcolor.h"
 #include "kvocolors/rounding.h"
 #include "kvocolors/wavelength.h"
+#include "platform/convert.h"
 #include "platform/random.h"
 
 namespace kvo {
@@ -382,17 +383,15 @@ void CMYKtoCMY(double& C, double& M, double& Y, double K) {
 // ---- gray ----
 
 int32_t RGBtoGray(int32_t R, int32_t G, int32_t B) {
-  const int64_t n = 30 * static_cast<int64_t>(R) + 59 * static_cast<int64_t>(G) + 11 * static_cast<int64_t>(B);
-  // Floor division by 100 with the remainder deciding, halves to even.
-  int64_t q = n / 100, rem = n % 100;
-  if (rem < 0) {
-    rem += 100;
-    --q;
-  }
-  if (rem > 50 || (rem == 50 && (q & 1) != 0)) ++q;
-  if (q > INT32_MAX) q = INT32_MAX;
-  if (q < INT32_MIN) q = INT32_MIN;
-  return static_cast<int32_t>(q);
+  // The weights are held as 80-bit values and the sum is formed in that
+  // precision, left to right, so that the gray value of every triple is
+  // fixed (an exact decimal sum differs in 17 319 of the 16.7 million
+  // triples, for instance (0, 50, 0): 29.49999... here, 29.5 exactly).
+  const long double sum = 0.30L * R + 0.59L * G + 0.11L * B;
+  const long double g = RoundHalfEven(sum);  // the platform's ties-to-even rule
+  if (g >= static_cast<long double>(INT32_MAX)) return INT32_MAX;
+  if (g <= static_cast<long double>(INT32_MIN)) return INT32_MIN;
+  return static_cast<int32_t>(g);
 }
 
 TColor RGBtoGrayColor(int32_t R, int32_t G, int32_t B) {

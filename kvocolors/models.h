@@ -101,12 +101,13 @@ void CMYKtoCMY(double& C, double& M, double& Y, double K);
 
 // RGBtoGray
 //
-// round(0.30 R + 0.59 G + 0.11 B). The weights are the exact decimal
-// fractions: the sum is formed exactly (30 R + 59 G + 11 B in 64-bit
-// integers, divided by 100), so a value that is exactly half-way, such as
-// (5, 0, 0) = 1.5, rounds to even without depending on binary fractions.
-// Channels outside 0 .. 255 are used as they stand; the result is limited to
-// the 32-bit range. (0, 0, 255) gives 28, (255, 255, 255) 255.
+// round(0.30 R + 0.59 G + 0.11 B), rounded to nearest with ties to even.
+// The weights are the 80-bit (long double) values nearest 0.30, 0.59 and
+// 0.11 and the sum is formed in that precision, so the result is that of
+// the binary sum, not of the exact decimal one: (0, 50, 0) gives 29 (the sum
+// lies just below 29.5) and (1, 80, 0) gives 47. Channels outside 0 .. 255
+// are used as they stand; the result is limited to the 32-bit range.
+// (0, 0, 255) gives 28, (255, 255, 255) 255.
 int32_t RGBtoGray(int32_t R, int32_t G, int32_t B);
 
 // RGBtoGrayColor

@@ -305,6 +305,11 @@ TEST(ColorModels, Gray) {
       {15, 0, 0, 4},        // 4.5 -> 4 (even)
       {1, 1, 1, 1},         {100, 50, 10, 61},            // 30 + 29.5 + 1.1 = 60.6
       {-10, 0, 0, -3},      {2147483647, 2147483647, 2147483647, 2147483647},
+      {-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1},
+      // The 80-bit weights put these sums just below the half that the
+      // exact decimal sums (29.5, 47.5) would round up to the even 30, 48.
+      {0, 50, 0, 29},
+      {1, 80, 0, 47},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.r << "," << c.g << "," << c.b);
