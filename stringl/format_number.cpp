@@ -99,9 +99,12 @@ String strff(long double x, int32_t w, int32_t d) {
 
 String strffForcePlus(long double x, int32_t w, int32_t d) {
   String t = strff(x, w, d);
+  // A negative value keeps its text, also when it rounds to zero ("0.00").
+  if (x < 0 || t.empty()) return t;
   size_t i = 0;
   while (i + 1 < t.size() && t[i] == u' ') ++i;
-  if (t.empty() || t[i] == u'-' || t[i] == u'*' || t[i] == u'N') return t;
+  // "NaN" has no sign to show; a "+" would suggest one.
+  if (t[i] == u'N') return t;
   if (i > 0) {
     t[i - 1] = u'+';
   } else if (t[0] == u'0' && t.size() > 1 && t[1] != u'.') {
@@ -127,9 +130,13 @@ String FormatData(double x, int32_t w, int32_t d) {
 }
 
 String SigDigStr(double x, int32_t w, int32_t n) {
-  const int64_t digits = std::clamp<int64_t>(n, 1, MaxFormatLength);
+  // n below 1 follows the same steps (0.7 with n = 0 is fixed with no
+  // decimals, "1"); only a zero would ask for a negative number of
+  // decimals, and gets none.
+  const int64_t digits = std::min<int64_t>(n, MaxFormatLength);
   const Decomposed v = format_detail::Decompose(x);
-  if (v.Class == format_detail::fcZero) return Widen(FixedText(v, w, digits - 1));
+  if (v.Class == format_detail::fcZero)
+    return Widen(FixedText(v, w, std::max<int64_t>(digits - 1, 0)));
   const int64_t m = std::max<int64_t>(w, digits + 6);
   if (!IsValue(v)) return Widen(NonFiniteText(v, m));
   const int64_t e = static_cast<int64_t>(format_detail::DecimalExponent(v)) + 1;
@@ -146,15 +153,15 @@ String SigDigStr(double x, int32_t w, int32_t n, bool trim) {
 }
 
 String AutoFormatData(double x, int32_t n) {
-  static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   n = std::clamp<int32_t>(n, 2, 16);
   const Decomposed v = format_detail::Decompose(x);
   if (v.Class == format_detail::fcZero) return strff(x, 1, n - 1);
-  const double a = std::fabs(x);
-  if (v.Class == format_detail::fcFinite && a > 0.1 && a < kPow10[n - 1]) {
-    const int32_t g = a >= 1 ? format_detail::DecimalExponent(v) : 0;
-    return Widen(FixedText(v, 1, n - 1 - g));
+  // The choice is made on the double log10 |x|, rounding included: values
+  // just below a power of ten whose logarithm rounds up to it (999.9999999999999)
+  // take the exponent form. NaN and infinities fail both tests.
+  const double g = std::log10(std::fabs(x));
+  if (n - 1 > g && g > -1) {
+    return Widen(FixedText(v, 1, n - 1 - static_cast<int64_t>(std::trunc(g))));
   }
   return StripLTBlanks(Widen(ExponentText(v, n + 6, true)));
 }

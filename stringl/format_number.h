@@ -51,8 +51,10 @@
 //   80-bit pattern that the processor rejects as an operand ("unnormal",
 //   pseudo-infinity, pseudo-NaN) counts as NaN.
 // - Size: field widths, decimals and significant digits above
-//   MaxFormatLength are taken as MaxFormatLength, so that a wild argument
-//   cannot ask for gigabytes of text.
+//   MaxFormatLength (2^26, 64 Mi characters) are taken as MaxFormatLength,
+//   so that a wild argument cannot ask for gigabytes of text, while any
+//   width a caller can sensibly want is honoured. Memory follows the text
+//   asked for, never the limit.
 #pragma once
 
 #include <cstdint>
@@ -63,7 +65,7 @@ namespace kvo {
 
 // The largest field width, number of decimals or of significant digits that
 // the number forms honour; larger values act as this one.
-inline constexpr int32_t MaxFormatLength = 1 << 20;
+inline constexpr int32_t MaxFormatLength = 1 << 26;
 
 // strff
 //
@@ -86,11 +88,14 @@ String strff(long double x, int32_t w, int32_t d);
 // strff(x, w, d) with a "+" before a value that is not negative: the blank
 // just before the number becomes "+" (" 0.0" -> "+0.0"); without such a
 // blank a zero-padded text has its first "0" replaced ("0001.50" ->
-// "+001.50"), and any other text gets "+" in front ("0.50" -> "+0.50").
-// Decisions: a text that shows no minus sign (also a negative value that
-// rounds to zero, "0.00") gets the "+"; "NaN" and a field of asterisks are
-// returned unchanged; a zero-padded text of one character ("0") gets "+" in
-// front rather than losing its only digit.
+// "+001.50"), and any other text gets "+" in front ("0.50" -> "+0.50",
+// "**********" -> "+**********").
+// The sign of x decides, not the text: a negative x is returned as strff
+// wrote it, also when it rounds to zero (strffForcePlus(-0.001, 5, 2) is
+// " 0.00"), while -0.0 is not negative and gets the "+".
+// Decisions: "NaN" is returned unchanged (it has no sign to show); a
+// zero-padded text of one character ("0") gets "+" in front rather than
+// losing its only digit.
 String strffForcePlus(long double x, int32_t w, int32_t d);
 
 // FormatData
@@ -123,9 +128,13 @@ String FormatData(double x, int32_t w, int32_t d);
 //   SigDigStr(1.5, 10, 4)       == u"     1.500"
 //   SigDigStr(0.0000123, 10, 4) == u" 1.230E-05"
 //   SigDigStr(56789.4, 10, 4)   == u"     56789"
-// Decisions: n below 1 acts as 1; NaN and infinity take the exponent form;
-// w <= 0 means no padding of the fixed form (never zero padding). With
-// `trim` true, blanks at both ends are removed from the result.
+//   SigDigStr(0.7, 12, 0)       == u"           1"
+// n below 1 follows the same steps: n < e or n >= e decide as above.
+// Decisions: x = 0 with n below 1 is fixed with no decimals ("0"), since a
+// negative number of decimals has no fixed form; NaN and infinity take the
+// exponent form; w <= 0 means no padding of the fixed form (never zero
+// padding). With `trim` true, blanks at both ends are removed from the
+// result.
 String SigDigStr(double x, int32_t w, int32_t n);
 String SigDigStr(double x, int32_t w, int32_t n, bool trim);
 
@@ -133,13 +142,14 @@ String SigDigStr(double x, int32_t w, int32_t n, bool trim);
 //
 // x with n significant digits (n clamped to 2 ... 16), no padding:
 //   x = 0:                      "0." and n - 1 zeros;
-//   0.1 < |x| < 10^(n-1):       fixed with n - 1 - g decimals, g the number
-//                               of digits before the point minus one (0
-//                               below 1): n significant digits for |x| >= 1;
+//   with g = log10 |x| as a double:
+//   -1 < g < n - 1:             fixed with n - 1 - trunc(g) decimals: n
+//                               significant digits for |x| >= 1;
 //   otherwise:                  the short exponent form with n digits.
-// The bounds compare exactly against the doubles 0.1 and 10^(n-1) (the
-// decimal logarithm of the rule is never rounded), so 0.1 itself and 1000
-// for n = 4 take the exponent form, 999.9999 (n = 4) is "1000.0".
+// g is the rounded double logarithm, so the bounds are those of the
+// logarithm: 0.1 itself and 1000 for n = 4 take the exponent form, 999.9999
+// (n = 4) is "1000.0", and 999.9999999999999 (whose logarithm rounds to 3)
+// takes the exponent form, "1.000E+03".
 //   AutoFormatData(3.14159, 4) == u"3.142";  AutoFormatData(0.5, 4) == u"0.500"
 //   AutoFormatData(5678.91, 4) == u"5.679E+03"
 // With `decimalComma` true every "." is replaced by ",".

@@ -232,6 +232,23 @@ TEST(FormatStrff, InvalidExtendedPatternsAreNaN) {
   }
 }
 
+TEST(FormatStrff, LargeRequestsAreHonoured) {
+  // Well above a megabyte of text: widths and decimals a caller may want.
+  const String wide = strff(-2.5, 3000000, 1);
+  ASSERT_EQ(wide.size(), 3000000u);
+  EXPECT_EQ(wide.substr(wide.size() - 4), u"-2.5");
+  EXPECT_EQ(wide.find_first_not_of(u' '), wide.size() - 4);
+  const String decimals = strff(0.5, 1, 3000000);
+  ASSERT_EQ(decimals.size(), 3000002u);
+  EXPECT_EQ(decimals.substr(0, 3), u"0.5");
+  EXPECT_EQ(decimals.find_first_not_of(u'0', 3), String::npos);
+  // 3e6 significant digits: the short exponent form of width n + 6.
+  const String digits = SigDigStr(1.0 / 3, 1, 3000000);
+  ASSERT_EQ(digits.size(), 3000006u);
+  EXPECT_EQ(digits.substr(0, 6), u" 3.333");
+  EXPECT_EQ(digits.substr(digits.size() - 4), u"E-01");
+}
+
 TEST(FormatStrff, WildArgumentsAreBounded) {
   EXPECT_EQ(strff(1, std::numeric_limits<int32_t>::min(), 0).size(),
             static_cast<size_t>(MaxFormatLength));
@@ -295,12 +312,19 @@ TEST(FormatStrffForcePlus, Cases) {
       {"exponent sign blank", strffForcePlus(98765.432, 10, -2), u"+9.877E+04"},
       {"zero padded exponent", strffForcePlus(98765.432, -10, -2), u"+9.877E+04"},
       {"small value, negative exponent", strffForcePlus(0.00012, 10, -2), u"+1.200E-04"},
-      {"negative rounding to zero", strffForcePlus(-0.001, 5, 2), u"+0.00"},
+      // The sign of x decides: a negative value that rounds to zero gets no
+      // "+", a negative zero is not negative.
+      {"negative rounding to zero", strffForcePlus(-0.001, 5, 2), u" 0.00"},
+      {"negative rounding to zero, no room", strffForcePlus(-0.001, 1, 2), u"0.00"},
+      {"negative rounding to zero, zero padded", strffForcePlus(-0.001, -6, 2), u"000.00"},
+      {"negative zero", strffForcePlus(-0.0, 4, 1), u"+0.0"},
       {"single zero keeps its digit", strffForcePlus(0, -1, 0), u"+0"},
       {"zero padded one digit", strffForcePlus(5, -2, 0), u"+5"},
       {"NaN unchanged", strffForcePlus(kNaN, 5, 1), u"  NaN"},
       {"Inf", strffForcePlus(kInf, 4, 0), u"+Inf"},
-      {"stars unchanged", strffForcePlus(1e150, 10, -2), u"**********"},
+      {"stars get a plus in front", strffForcePlus(1e150, 10, -2), u"+**********"},
+      {"zero padded stars", strffForcePlus(1e150, -10, -2), u"+**********"},
+      {"negative stars unchanged", strffForcePlus(-1e150, 10, -2), u"**********"},
   });
 }
 
@@ -355,7 +379,14 @@ TEST(FormatSigDigStr, Cases) {
       {"e reaches width", SigDigStr(1e9, 10, 4), u" 1.000E+09"},
       {"e below width", SigDigStr(999999999, 10, 4), u" 999999999"},
       {"wide short form", SigDigStr(1e12, 12, 4), u" 1.00000E+12"},
-      {"digits below one act as one", SigDigStr(1.5, 10, 0), u"         2"},
+      // Fewer than one significant digit follows the same steps.
+      {"no digits, e above n", SigDigStr(1.5, 10, 0), u"         2"},
+      {"no digits, e equal to n", SigDigStr(0.7, 12, 0), u"           1"},
+      {"no digits, e below n - w + 3", SigDigStr(0.07, 2, 0), u" 7.E-02"},
+      {"negative digits", SigDigStr(0.7, 12, -3), u"           1"},
+      {"no digits, e reaches w", SigDigStr(12345.6, 4, 0), u" 1.E+04"},
+      {"zero, no digits", SigDigStr(0, 8, 0), u"       0"},
+      {"zero, negative digits", SigDigStr(0, 3, -5), u"  0"},
       {"NaN", SigDigStr(kNaN, 10, 4), u"       NaN"},
       {"trim", SigDigStr(1.5, 10, 4, true), u"1.500"},
       {"no trim", SigDigStr(1.5, 10, 4, false), u"     1.500"},
@@ -376,6 +407,9 @@ TEST(FormatAutoFormatData, Cases) {
       {"above 0.1", AutoFormatData(0.11, 4), u"0.110"},
       {"1000 for 4 digits", AutoFormatData(1000, 4), u"1.000E+03"},
       {"just below 1000", AutoFormatData(999.9999, 4), u"1000.0"},
+      // The logarithm of the double below 1000 rounds to 3.
+      {"log10 rounds to 3", AutoFormatData(999.9999999999999, 4), u"1.000E+03"},
+      {"log10 below 3", AutoFormatData(999.999999999999, 4), u"1000.0"},
       {"one digit acts as two", AutoFormatData(3.14159, 1), u"3.1"},
       {"forty digits act as sixteen", AutoFormatData(3.14159, 40), u"3.141590000000000"},
       {"large exponent", AutoFormatData(1e150, 4), u"**********"},
