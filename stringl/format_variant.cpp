@@ -23,8 +23,9 @@ String UnknownType(TVarType code) {
 
 String ElementText(const Variant& e) {
   const TVarType code = e.VarType();
-  if (e.IsArray())  // nesting deeper than three layers is not looked into
-    return UnknownType(code);
+  // Nesting deeper than three layers is not looked into; like every other
+  // unknown type it is named by its element type, the low 12 bits.
+  if (e.IsArray()) return UnknownType(code & varTypeMask);
   switch (code & varTypeMask) {
     case varNull:
       return u"NULL";

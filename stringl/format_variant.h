@@ -30,7 +30,9 @@ namespace kvo {
 // unsigned 64-bit value above that range comes out negative); single and
 // double as strff(x, 10, -2) (" 1.500E+00"); Boolean "TRUE" / "FALSE";
 // 8-bit and UTF-16 strings as themselves; any other type
-// "(unknown type: <code>)", e.g. "(unknown type: 7)" for a date.
+// "(unknown type: <code>)" with the element type, the low 12 bits of the
+// code: "(unknown type: 7)" for a date, "(unknown type: 12)" for an array
+// of variants nested deeper than three layers.
 //
 // Errors: an inner array shorter than the first one raises the platform's
 // EVariantBadIndexError, an inner element that should be an array but is

@@ -269,8 +269,17 @@ TEST(FormatConvertVariant, DeeperNestingIsNotLookedInto) {
       return MakeArray(0, 1, [](int32_t) { return VarArrayOf({Variant(1)}); });
     });
   });
+  // The element is an array of variants (code 0x200C): its element type,
+  // the low 12 bits, is named.
   EXPECT_EQ(ConvertVariant(deep),
-            u"Array[0,0][0,0][0,0]:\r\nlayer 0:\r\n(unknown type: 8204)\r\n");
+            u"Array[0,0][0,0][0,0]:\r\nlayer 0:\r\n(unknown type: 12)\r\n");
+  Variant deepDates = MakeArray(0, 1, [](int32_t) {
+    return MakeArray(0, 1, [](int32_t) {
+      return MakeArray(0, 1, [](int32_t) { return VarArrayCreate({0, 1}, varDate); });
+    });
+  });
+  EXPECT_EQ(ConvertVariant(deepDates),
+            u"Array[0,0][0,0][0,0]:\r\nlayer 0:\r\n(unknown type: 7)\r\n");
 }
 
 }  // namespace
