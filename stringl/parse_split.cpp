@@ -132,9 +132,11 @@ int32_t Tokenize(StringView text, StringView delim, Char escape, TOpenStringArra
   const String e(1, escape);
   String ed = e;
   ed += delim;
+  // With an empty delimiter escape+delim is the escape alone, so after the
+  // pairs are reduced every escape left is removed.
   for (String& t : tokens) {
     t = ReplaceStringInString(t, ee, e, false);
-    if (!delim.empty()) t = ReplaceStringInString(t, ed, delim, false);
+    t = ReplaceStringInString(t, ed, delim, false);
   }
   return static_cast<int32_t>(tokens.size());
 }
@@ -143,7 +145,8 @@ String ExtractSubString(StringView text, int32_t ix, StringView delim) {
   const StringView t = UpToNul(text);
   const StringView d = UpToNul(delim);
   if (ix < 0 || t.empty()) return String();
-  if (d.empty()) return ix == 0 ? String(t) : String();
+  // Every field begins with the empty delimiter, so every field is empty.
+  if (d.empty()) return String();
   size_t at = 0;
   for (int32_t k = 0; k < ix; ++k) {
     size_t p = t.find(d, at);

@@ -56,8 +56,12 @@ int32_t Tokenize(StringView text, StringView delim, TOpenStringArray& tokens);
 //   Tokenize(u"a\\,b,c", u",", u'\\', t) == 2   t == {u"a,b", u"c"}
 // Decisions: both replacements compare exactly, as the splitting does (a
 // case-blind replacement would turn an "\X" that never escaped the
-// delimiter "x" into "x", changing the token's text). With an empty `delim`
-// nothing is split and only the doubled escapes are reduced.
+// delimiter "x" into "x", changing the token's text).
+// An empty `delim` splits nothing, but the two replacements still apply and
+// escape+delim is then the escape alone: doubled escapes are reduced to
+// one, and then every escape is removed, so the one token is the text
+// without its escape characters:
+//   Tokenize(u"a\\\\b\\c", u"", u'\\', t) == 1   t == {u"abc"}
 int32_t Tokenize(StringView text, StringView delim, Char escape, TOpenStringArray& tokens);
 
 // ExtractSubString
@@ -68,10 +72,11 @@ int32_t Tokenize(StringView text, StringView delim, Char escape, TOpenStringArra
 // the text has fewer than ix delimiters, and when the field itself is
 // empty; a field ends at the next delimiter or at the end of the text.
 //   ExtractSubString(u"a;b;;c", 1, u";") == u"b"   (2 -> u"", 3 -> u"c", 4 -> u"")
-// Decisions: an empty `delim` never occurs, so index 0 gives the whole text
-// and every other index the empty string. Whether a field begins with the
-// delimiter is tested exactly, as the search for it is: a case-blind test
-// would report the field "Xb" of u"axXb" (delim u"x") as empty.
+// An empty `delim` (also one whose first character has code 0) begins
+// every field, so every field is empty: ExtractSubString(t, 0, u"") is u"".
+// Decision: whether a field begins with the delimiter is tested exactly, as
+// the search for it is: a case-blind test would report the field "Xb" of
+// u"axXb" (delim u"x") as empty.
 String ExtractSubString(StringView text, int32_t ix, StringView delim);
 
 // ExtractWordFromString

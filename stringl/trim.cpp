@@ -76,10 +76,10 @@ String CenterString(StringView text, uint8_t n) {
 }
 
 String AbbrevString(StringView text, int32_t maxLen) {
-  size_t m = maxLen < 0 ? 0 : static_cast<size_t>(maxLen);
-  if (text.size() <= m) return String(text);
-  if (m < 2) return u"..";
-  String r(text.substr(0, m - 2));
+  // Every text is longer than a negative maximum, the empty one included.
+  if (maxLen >= 0 && text.size() <= static_cast<size_t>(maxLen)) return String(text);
+  if (maxLen < 2) return u"..";
+  String r(text.substr(0, static_cast<size_t>(maxLen) - 2));
   r.append(u"..");
   return r;
 }

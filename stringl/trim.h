@@ -82,9 +82,9 @@ String CenterString(StringView text, uint8_t n);
 //
 // A text longer than `maxLen` gives its first maxLen - 2 characters followed
 // by ".."; when maxLen < 2 the result is just "..". Otherwise the text is
-// returned unchanged.
-// Decision: a negative maxLen counts as 0, so the empty text (never longer
-// than any limit) stays empty, and any other text gives "..".
+// returned unchanged. Every text is longer than a negative maxLen, so
+// then the result is "..", also for the empty text:
+//   AbbrevString(u"abcdef", 5) == u"abc.."   AbbrevString(u"", -1) == u".."
 String AbbrevString(StringView text, int32_t maxLen);
 
 // MultiChar

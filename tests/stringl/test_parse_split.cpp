@@ -109,7 +109,12 @@ TEST(Tokenize, EscapedDelimitersDoNotSplit) {
       {u"QQ", u",", u'q', {u"QQ"}},
       // At the start of the rest nothing precedes: the second "ab" splits.
       {u"xabab", u"ab", u'b', {u"x", u"", u""}},
-      {u"a\\\\b", u"", u'\\', {u"a\\b"}},
+      // An empty delimiter splits nothing, but escape + delimiter is then
+      // the escape alone: doubled escapes become one, and then every
+      // escape is removed.
+      {u"a\\\\b", u"", u'\\', {u"ab"}},
+      {u"a\\b\\\\c\\", u"", u'\\', {u"abc"}},
+      {u"a,b", u"", u'\\', {u"a,b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(U8(c.text));
@@ -145,7 +150,7 @@ std::vector<String> ReferenceEscapedTokens(String text, const String& delim, Cha
   const String e(1, escape);
   for (String& t : tokens) {
     t = replaceAll(t, e + e, e);
-    if (!delim.empty()) t = replaceAll(t, e + delim, delim);
+    t = replaceAll(t, e + delim, delim);
   }
   return tokens;
 }
@@ -183,7 +188,10 @@ TEST(ExtractSubString, PicksZeroBasedFields) {
       {u"a;b;;c", 3, u";", u"c"},  {u"a;b;;c", 4, u";", u""},   {u"a;b;;c", -1, u";", u""},
       {u";a", 0, u";", u""},       {u";a", 1, u";", u"a"},      {u"a;", 1, u";", u""},
       {u"", 0, u";", u""},         {u"abc", 0, u";", u"abc"},   {u"abc", 1, u";", u""},
-      {u"x--y--z", 2, u"--", u"z"}, {u"abc", 0, u"", u"abc"},   {u"abc", 1, u"", u""},
+      {u"x--y--z", 2, u"--", u"z"},
+      // Every field begins with an empty delimiter.
+      {u"abc", 0, u"", u""},      {u"abc", 1, u"", u""},      {u"", 0, u"", u""},
+      {u"abc", 2147483647, u"", u""},
       {u"axXb", 1, u"x", u"Xb"},  // the begins-with test is exact
   };
   for (const Case& c : cases) {
@@ -197,6 +205,7 @@ TEST(ExtractSubString, EndsTextAndDelimiterAtCodeZero) {
   EXPECT_EQ(ExtractSubString(text, 1, u";"), u"b");
   EXPECT_EQ(ExtractSubString(text, 2, u";"), u"");
   EXPECT_EQ(ExtractSubString(u"a;b", 1, String(u";\0x", 3)), u"b");
+  EXPECT_EQ(ExtractSubString(u"a;b", 0, String(u"\0;", 2)), u"");
 }
 
 // Against a model: for texts without code 0, field ix is token ix of
