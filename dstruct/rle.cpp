@@ -103,7 +103,11 @@ void TRLEncoder::GetResult(TBytes& OutBuf) {
 }
 
 int32_t TRLEncoder::Finish(TBytes& OutBuf) {
-  if (!FFinishing) {
+  // Every call adds the pending run as a triple (empty after the first).
+  // A block of 4 or more bytes takes more than the 3 added, so the output
+  // runs dry; with a block of 3 or less it never would, so there only the
+  // first call of an ending adds its triple.
+  if (FBufLeng >= 4 || !FFinishing) {
     AppendTriple(FCount, FLastB);
     FCount = 0;
   }

@@ -76,11 +76,15 @@ class TRLEncoder : public TComponent {
   // than BufLeng() bytes are waiting, OutBuf becomes all of them, the buffer
   // is emptied and their number is returned; otherwise one block is
   // delivered as GetResult does and BufLeng() is returned: call Finish
-  // again until it returns less than BufLeng().
-  // Decision: those further calls only deliver what is still waiting and add
-  // no triple of their own. (Adding an empty triple per call would keep a
-  // buffer of BufLeng 3 or less from ever running dry, so the caller's loop
-  // would not end.) The next Encode or Reset starts a new ending.
+  // again until it returns less than BufLeng(). Each further call appends
+  // the (now empty) pending run too, the triple 0xA5, 0, byte, which
+  // decodes to nothing; since a block of BufLeng() >= 4 bytes takes more
+  // than the 3 added, the output runs dry and the loop ends.
+  // Decision: with BufLeng() of 3 or less, where an empty triple per call
+  // would keep the output from ever running dry and the caller's loop from
+  // ending, only the first call of an ending appends a triple; the further
+  // calls deliver what is still waiting. The next Encode or Reset starts a
+  // new ending there.
   int32_t Finish(TBytes& OutBuf);
 
   // FinishDecode

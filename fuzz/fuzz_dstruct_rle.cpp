@@ -4,7 +4,7 @@
 // as coded input, collecting every block, and then encoded and decoded
 // again: the round trip must give the rest back exactly, every block must
 // have the block length, and the coded form must stay within 3 bytes per
-// input byte plus the final triple.
+// input byte plus one triple per Finish call.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +31,9 @@ void DrainBlocks(TRLEncoder& coder, TBytes& out) {
   }
 }
 
+// Calls `finish` until it delivers less than a block; returns the calls.
 template <typename FinishFn>
-void FinishAll(TRLEncoder& coder, TBytes& out, FinishFn finish) {
+size_t FinishAll(TRLEncoder& coder, TBytes& out, FinishFn finish) {
   TBytes block;
   int32_t got = 0;
   size_t calls = 0;
@@ -43,6 +44,7 @@ void FinishAll(TRLEncoder& coder, TBytes& out, FinishFn finish) {
     Check(++calls < (1u << 24));
   } while (got == coder.BufLeng());
   Check(coder.BytesWaiting() == 0);
+  return calls;
 }
 
 TBytes Decode(std::span<const uint8_t> coded, int32_t bufLeng) {
@@ -81,8 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     i += n;
     piece = piece * 3 % 1000 + 1;
   }
-  FinishAll(enc, coded, [&](TBytes& block) { return enc.Finish(block); });
-  Check(coded.size() <= 3 * rest.size() + 3);
+  // Each Finish call adds a triple (empty after the first) when BufLeng is
+  // 4 or more; below that only the first call does.
+  const size_t calls = FinishAll(enc, coded, [&](TBytes& block) { return enc.Finish(block); });
+  Check(coded.size() <= 3 * rest.size() + 3 * (bufLeng >= 4 ? calls : 1));
+  // Less than a block was waiting, so the ending takes at most 4 calls
+  // (BufLeng 1 and 4 need the most).
+  Check(calls <= 4);
   const TBytes back = Decode(coded, 257 - bufLeng);
   Check(back.size() == rest.size() && std::equal(back.begin(), back.end(), rest.begin()));
   return 0;
