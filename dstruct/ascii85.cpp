@@ -96,6 +96,9 @@ int32_t DecodeASCII85(TStream* source, TStream* dest) {
       const uint8_t ch = in[static_cast<size_t>(i)];
       if (ch == '\r' || ch == '\n') continue;
       if (ch == '~') {
+        // The group holding the "~" is read to its five characters (or the
+        // end) before it ends, so the source is left behind those.
+        codec_internal::LeaveAfterCharacters(source, in.get(), kChunk, i + 1, n, 4 - k);
         stop = true;
         break;
       }

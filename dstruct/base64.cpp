@@ -290,6 +290,11 @@ int32_t DecodeBase64(TStream* source, TStream* dest) {
       npend = 0;
       if (!InRange(pend[0]) || !InRange(pend[1]) || !InRange(pend[2]) || !InRange(pend[3])) {
         dest->WriteBuffer(out0, static_cast<int32_t>(committed - out0));
+        // The source is left behind the whole block holding the bad group,
+        // as reading in blocks of 88 characters leaves it.
+        codec_internal::LeaveAfterCharacters(source, in.get(), kChunk,
+                                             static_cast<int32_t>(p - in.get()), n,
+                                             4 * (kBlockGroups - groups - 1));
         return -1;
       }
       o = DecodeGroupSlow(pend, 4, o);

@@ -8,6 +8,15 @@
 // pass through; a null stream raises EKVODStructError "<function>: no
 // stream". Memory use is fixed (buffers of 64 KiB), whatever the length.
 //
+// Source position after an early stop: the decoders read ahead in large
+// buffers, but when they stop before the end (DecodeBase64 with -1,
+// DecodeASCII85 at "~") they leave the source where reading in their own
+// units would have: 88-character blocks for Base64, 5-character groups for
+// ASCII85, CR and LF not counted in either. They seek back over what they
+// read beyond that, so data after an embedded block can still be read.
+// Decision: a source whose Seek fails (EStreamError, as for a pipe) is left
+// where the reading got to, up to 64 KiB further; nothing is raised for it.
+//
 // Decoders accept any input: they never read or write out of bounds and
 // report unusable text by their result.
 #pragma once
@@ -42,7 +51,12 @@ void EncodeBase64(TStream* source, TStream* dest, bool lineBreaks);
 // (a blank, a tab, a control or 8-bit character, "{"): decoding stops at the
 // group holding it. The output is written in blocks of 22 groups (88
 // characters without line breaks); the bytes of the block holding the bad
-// group are not written, those of earlier blocks are.
+// group are not written, those of earlier blocks are. The source is left
+// just behind the 88th character of that block (or at its end), so up to
+// 87 characters after the bad one are consumed:
+//   "QUJD" CR LF "REVG" LF, a blank and 100 more characters: -1, and the
+//   source stands behind the 88th character other than CR and LF, the
+//   blank being the 9th.
 //
 // Decision (incomplete final group): when the characters end with 1 to 3
 // characters after the last full group, the missing characters count as
@@ -68,8 +82,12 @@ void EncodeASCII85(TStream* source, TStream* dest, bool lineBreaks);
 //
 // Decodes the encoder's text. CR and LF are skipped. A "z" at the start of
 // a group gives four zero bytes. Otherwise up to five characters form a
-// group; a "~" ends the group before it and ends decoding (what follows,
-// normally ">", is not read). A group of k characters gives k - 1 bytes:
+// group; a "~" ends the group before it and ends decoding. The group is
+// still read to its fifth character, so the source is left 4 - k
+// characters behind the "~" (k of the group before it; CR and LF not
+// counted), or at its end: after "!b~>DATA" it stands before "ATA", after
+// "9jqo^~>DATA" (the "~" starts a group) before "A". A group of k
+// characters gives k - 1 bytes:
 // the lowest k - 1 bytes of v, most significant first, where v is the
 // digits (character - 33) read as a base-85 number modulo 2^32. A lone
 // character gives nothing.

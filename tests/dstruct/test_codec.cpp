@@ -56,6 +56,46 @@ std::pair<int32_t, std::string> Decode85(const std::string& in) {
   return {r, dst.DataString()};
 }
 
+// A memory stream whose position cannot be moved once `Lock` is called,
+// as a pipe's cannot: any Seek other than asking for the position raises.
+class NoSeekStream : public TMemoryStream {
+ public:
+  explicit NoSeekStream(const std::string& s) {
+    WriteBuffer(s.data(), static_cast<int32_t>(s.size()));
+    SetPosition(0);
+    locked_ = true;
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    if (locked_ && !(origin == soCurrent && offset == 0))
+      throw EStreamError(u"Stream seek error. Illegal seek");
+    return TMemoryStream::Seek(offset, origin);
+  }
+
+ private:
+  bool locked_ = false;
+};
+
+// Runs `decode` on `src` from its start; returns the result and the bytes
+// that are left to read in `src` afterwards.
+template <typename Decoder>
+std::pair<int32_t, std::string> DecodeAndRest(TStream& src, Decoder decode) {
+  TMemoryStream dst;
+  const int32_t r = decode(&src, &dst);
+  std::string rest(static_cast<size_t>(src.Size() - src.Position()), '\0');
+  src.ReadBuffer(rest.data(), static_cast<int32_t>(rest.size()));
+  return {r, rest};
+}
+
+// The offset just behind the `count`-th character of `text` that is not a
+// CR or LF (the size of `text` when it has fewer).
+size_t BehindCharacters(const std::string& text, size_t count) {
+  size_t i = 0;
+  for (; i < text.size() && count > 0; ++i) {
+    if (text[i] != '\r' && text[i] != '\n') --count;
+  }
+  return count > 0 ? text.size() : i;
+}
+
 std::string OpenSSLBase64(const std::string& in) {
   std::string out(4 * ((in.size() + 2) / 3) + 1, '\0');
   const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
@@ -179,6 +219,49 @@ TEST(Base64, ErrorKeepsTheFinishedBlocksOnly) {
   }
 }
 
+TEST(Base64, ErrorLeavesTheSourceBehindTheBlock) {
+  // Decoding reads 88-character blocks (CR and LF not counted) and stops
+  // with the block holding the bad group: the source is left behind that
+  // block, however far the decoder read ahead, and the data after it can
+  // still be read.
+  const std::string tail = " and then other data, long enough to reach beyond any block end";
+  std::mt19937 rng(88);
+  std::string big(70000, 'A');
+  big[65530] = ' ';  // block 744 ends at 65560, past the first 64 KiB read
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t blockEnd;  // characters up to the end of the block with the stop
+  };
+  const Case cases[] = {
+      {"one line with CR LF, then a blank", Encode64(RandomBytes(rng, 45), true) + tail, 88},
+      {"a whole block, then a blank", Encode64(RandomBytes(rng, 66), false) + tail, 176},
+      {"lines with LF only", "QUJD\nREVG\n" + tail, 88},
+      {"bad character inside the text",
+       Encode64(RandomBytes(rng, 100), false).replace(100, 1, "{") + tail, 176},
+      {"block end in the next read", big, 65560},
+      {"block end beyond the text", "QUJD {" + std::string(10, 'A'), 88},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string expected = c.text.substr(BehindCharacters(c.text, c.blockEnd));
+    TMemoryStream mem;
+    mem.WriteBuffer(c.text.data(), static_cast<int32_t>(c.text.size()));
+    mem.SetPosition(0);
+    EXPECT_EQ(DecodeAndRest(mem, DecodeBase64), std::make_pair(-1, expected));
+    TrickleStream trickle(c.text);
+    EXPECT_EQ(DecodeAndRest(trickle, DecodeBase64), std::make_pair(-1, expected));
+  }
+}
+
+TEST(Base64, ErrorOnASourceThatCannotSeek) {
+  // The bytes read ahead cannot be given back: the source stays where the
+  // reading got to (here its end); decoding itself is unaffected.
+  const std::string text = Encode64("some bytes", false) + " trailing data";
+  NoSeekStream src(text);
+  EXPECT_EQ(DecodeAndRest(src, DecodeBase64), std::make_pair(-1, std::string()));
+}
+
 TEST(Base64, AgreesWithOpenSSLDecoder) {
   std::mt19937 rng(77);
   for (int i = 0; i < 50; ++i) {
@@ -243,7 +326,7 @@ TEST(ASCII85, DecodingRules) {
   };
   const Case cases[] = {
       {"9j\r\nqo^~>", 0, "Man "},
-      // The "~" ends decoding; nothing after it is read.
+      // The "~" ends decoding; nothing after it is decoded.
       {"!b~>9jqo^ ", 0, "A"},
       {"~>!b", 0, ""},
       {"#`%~>", 0, "Ma"},
@@ -268,6 +351,52 @@ TEST(ASCII85, DecodingRules) {
   }
   // A bad character still yields a group's bytes: digit = code - 33 mod 2^32.
   EXPECT_EQ(Decode85("! !!!").second.size(), 4u);
+}
+
+TEST(ASCII85, EndMarkLeavesTheSourceBehindItsGroup) {
+  // Decoding reads groups of five characters (CR and LF not counted); the
+  // group holding the "~" is read whole before decoding stops, so the
+  // source is left 4 - k characters behind the "~" when k characters of the
+  // group came before it, and the data after that can still be read.
+  std::string big(65534, 'z');
+  big += "!~>ABCDE";  // the "~" is the last byte of the first 64 KiB read
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string plain;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"~ starts a group", Encode85("Man ", false) + "DATA", "Man ", "A"},
+      {"~ after two characters", "!b~>DATA", "A", "ATA"},
+      {"~ after three characters", "#`%~>DATA", "Ma", "DATA"},
+      {"~ after four characters", "9jqo~>DATA", "", ">DATA"},
+      {"CR LF are not counted", "!b~\r\n>DATA", "A", "ATA"},
+      {"~ at the end", "!b~", "A", ""},
+      {"group beyond the text", "!b~>D", "A", ""},
+      {"group end in the next read", big, std::string(4 * 65534, '\0'), "CDE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMemoryStream src, dst;
+    src.WriteBuffer(c.text.data(), static_cast<int32_t>(c.text.size()));
+    src.SetPosition(0);
+    EXPECT_EQ(DecodeASCII85(&src, &dst), 0);
+    std::string rest(static_cast<size_t>(src.Size() - src.Position()), '\0');
+    src.ReadBuffer(rest.data(), static_cast<int32_t>(rest.size()));
+    EXPECT_EQ(rest, c.rest);
+    if (!c.plain.empty()) {
+      std::string out(static_cast<size_t>(dst.Size()), '\0');
+      dst.SetPosition(0);
+      dst.ReadBuffer(out.data(), static_cast<int32_t>(out.size()));
+      EXPECT_EQ(out, c.plain);
+    }
+    TrickleStream trickle(c.text);
+    EXPECT_EQ(DecodeAndRest(trickle, DecodeASCII85), std::make_pair(0, c.rest));
+  }
+  // A source that cannot seek stays where the reading got to.
+  NoSeekStream noSeek("!b~>DATA");
+  EXPECT_EQ(DecodeAndRest(noSeek, DecodeASCII85), std::make_pair(0, std::string()));
 }
 
 TEST(Codecs, NullStreamsRaise) {
