@@ -61,10 +61,13 @@ void TColorArray::SetSize(int32_t Value) {
   if (Value < 1 || Value == FNColors) return;
   if (Value > MaxColorArraySize) throw EKVOColArrayError(this, u"not enough memory");
   try {
-    // Resize copies first, so a failure leaves both arrays as they were.
-    std::vector<TColor> cols(FColArray), bak(FColArrayBak);
-    cols.resize(static_cast<size_t>(Value), 0);
-    bak.resize(static_cast<size_t>(Value), 0);
+    // New arrays of exactly the new length are filled first, so a failure
+    // leaves both arrays as they were and no capacity beyond Size is held.
+    const size_t n = static_cast<size_t>(Value);
+    const size_t keep = std::min(n, FColArray.size());
+    std::vector<TColor> cols(n, 0), bak(n, 0);
+    std::copy_n(FColArray.begin(), keep, cols.begin());
+    std::copy_n(FColArrayBak.begin(), keep, bak.begin());
     FColArray.swap(cols);
     FColArrayBak.swap(bak);
   } catch (const std::bad_alloc&) {

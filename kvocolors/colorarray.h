@@ -23,11 +23,11 @@ namespace kvo {
 
 // MaxColorArraySize
 //
-// The largest Size a palette may take: 2^20 colours (4 MiB per array). A
-// palette file is small text, so a header asking for more is not a palette
-// we would write; the limit keeps a hostile header from allocating
-// gigabytes.
-inline constexpr int32_t MaxColorArraySize = 1 << 20;
+// The largest Size a palette may take: 2^26 colours (256 MiB for each of
+// the colour and backup arrays). Any palette a program can sensibly hold
+// fits; the limit keeps a wild size, such as a hostile palette file header,
+// from asking for gigabytes. The arrays always have exactly Size entries.
+inline constexpr int32_t MaxColorArraySize = 1 << 26;
 
 class TColorArray : public TComponent {
  public:

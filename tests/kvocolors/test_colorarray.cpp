@@ -87,6 +87,24 @@ TEST_F(Palette, Resize) {
   EXPECT_EQ(pal.Size(), 2);
 }
 
+TEST_F(Palette, LargeSizesAreAccepted) {
+  // Well beyond a million colours is a valid request, kept and restored
+  // like any other size.
+  SetColors({0x11, 0x22, 0x33});
+  pal.Backup();
+  pal.SetSize(3000000);
+  EXPECT_EQ(pal.Size(), 3000000);
+  EXPECT_EQ(pal.GetColorElem(3), 0x33);
+  EXPECT_EQ(pal.GetColorElem(4), 0);
+  pal.SetColorElem(3000000, 0x44);
+  EXPECT_EQ(pal.GetColorElem(3000000), 0x44);
+  pal.Restore();
+  EXPECT_EQ(pal.GetColorElem(2), 0x22);
+  EXPECT_EQ(pal.GetColorElem(3000000), 0);
+  pal.SetSize(3);
+  EXPECT_EQ(Colors(), (std::vector<TColor>{0x11, 0x22, 0x33}));
+}
+
 TEST_F(Palette, FillByInterpolation) {
   const TColor A = 0x00000000, B = 0x00FFFFFF;
   const TColor two[] = {A, B};
