@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/exceptions.h"
 
 namespace kvo {
@@ -19,8 +20,6 @@ namespace {
 constexpr Char kBlank = u' ';
 
 bool IsAsciiDigit(Char c) { return c >= u'0' && c <= u'9'; }
-
-Char LowerAscii(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c; }
 
 // [first, last) of S without the blanks at both ends.
 void TrimBlanks(const String& S, size_t& first, size_t& last) {
@@ -216,11 +215,7 @@ void AppendNumber(String& out, unsigned v, unsigned minDigits) {
 }
 
 bool StartsWithNoCase(const String& s, size_t pos, std::u16string_view word) {
-  if (s.size() - pos < word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k) {
-    if (LowerAscii(s[pos + k]) != word[k]) return false;
-  }
-  return true;
+  return AsciiEqualIgnoreCase(std::u16string_view(s).substr(pos, word.size()), word);
 }
 
 // Whether an hour specifier ending before position pos uses the 12-hour
@@ -258,7 +253,7 @@ void FormatInto(String& out, const String& f, const DateTimeParts& p) {
       i = close == String::npos ? f.size() : close + 1;
       continue;
     }
-    Char lc = LowerAscii(c);
+    Char lc = AsciiToLower(c);
     if (lc < u'a' || lc > u'z') {
       out.push_back(c);
       ++i;
@@ -284,7 +279,7 @@ void FormatInto(String& out, const String& f, const DateTimeParts& p) {
       continue;
     }
     size_t run = 1;
-    while (i + run < f.size() && LowerAscii(f[i + run]) == lc) ++run;
+    while (i + run < f.size() && AsciiToLower(f[i + run]) == lc) ++run;
     if (lc == u'm' && lastLetter == u'h' && run <= 2) lc = u'n';  // minutes after hours
     switch (lc) {
       case u'd':

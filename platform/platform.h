@@ -3,6 +3,7 @@
 // generator and the operating-system services the library's modules need.
 #pragma once
 
+#include "platform/ascii.h"
 #include "platform/classes.h"
 #include "platform/convert.h"
 #include "platform/exceptions.h"
