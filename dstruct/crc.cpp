@@ -29,6 +29,8 @@
 
 #include <cerrno>
 
+#include "platform/fileio.h"
+
 namespace kvo {
 namespace {
 
@@ -271,14 +273,8 @@ uint32_t CRC32ofBuffer(const TBytes& buffer, int32_t count) {
 }
 
 uint32_t CalcCRC32ofFile(const String& fileName) {
-  const std::string name = ToUtf8(fileName);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenFileByName(fileName, O_RDONLY);
   if (fd < 0) return 0;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return 0;
-  }
   constexpr size_t kBlock = 256 * 1024;
   std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[kBlock]);
   if (!buf) {

@@ -7,6 +7,7 @@
 #include "platform/classes.h"
 #include "platform/convert.h"
 #include "platform/exceptions.h"
+#include "platform/fileio.h"
 #include "platform/os.h"
 #include "platform/random.h"
 #include "platform/streams.h"

@@ -11,6 +11,7 @@
 
 #include "platform/convert.h"
 #include "platform/exceptions.h"
+#include "platform/fileio.h"
 #include "platform/os.h"
 
 namespace kvo {
@@ -110,20 +111,8 @@ void TTextFile::Open(int flags, bool create) {
     const String what = create ? u"Cannot create file \"" : u"Cannot open file \"";
     throw EInOutError(what + FFileName + u"\". " + SysErrorMessage(err), err);
   };
-  const std::string path = ToUtf8(FFileName);
-  if (path.empty()) fail(ENOENT);
-  if (path.find('\0') != std::string::npos) fail(EINVAL);
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = OpenFileByName(FFileName, flags);
   if (fd < 0) fail(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    fail(err);
-  }
   FFd = fd;
   FQLen = FQIdx = 0;
   FHighSurrogate = 0;
