@@ -14,11 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "dstruct/checksum.h"
+#include "dstruct/crc.h"
 #include "dstruct/checksum_accel.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
 #include <immintrin.h>
 #define KVO_CRC_X86 1
 #endif
@@ -29,6 +28,7 @@
 
 #include <cerrno>
 
+#include "platform/cpu.h"
 #include "platform/fileio.h"
 
 namespace kvo {
@@ -120,15 +120,8 @@ uint32_t CRC32Portable(uint32_t c, const uint8_t* p, size_t n) {
 
 #ifdef KVO_CRC_X86
 
-bool DetectCarrylessMultiply() {
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
-  const bool pclmul = (c & (1u << 1)) != 0;
-  const bool sse41 = (c & (1u << 19)) != 0;
-  return pclmul && sse41;
-}
-
-const bool kHavePclmul = DetectCarrylessMultiply();
+// The folding uses PCLMULQDQ and the SSE4.1 extract.
+const bool kHavePclmul = CpuHasFeature(cpfPCLMUL) && CpuHasFeature(cpfSSE41);
 
 // Folds n bytes (n >= 64, a multiple of 16) into the running CRC c.
 __attribute__((target("pclmul,sse4.1"))) uint32_t CRC32Pclmul(uint32_t crc, const uint8_t* buf,
