@@ -22,13 +22,13 @@ namespace kvo {
 // c with an ASCII letter turned to lower (upper) case; any other character,
 // and every character above 127, comes back unchanged.
 //   AsciiToLower(u'Q') == u'q'; AsciiToLower(u'\u00C4') == u'\u00C4'.
-// Written as one range test rather than a table lookup so that loops over
-// whole strings vectorise.
+// Written as a range test rather than a table lookup so that loops over
+// whole strings vectorise (the compiler turns it into one unsigned compare).
 constexpr Char AsciiToLower(Char c) {
-  return static_cast<unsigned>(c - u'A') < 26u ? static_cast<Char>(c + 32) : c;
+  return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c;
 }
 constexpr Char AsciiToUpper(Char c) {
-  return static_cast<unsigned>(c - u'a') < 26u ? static_cast<Char>(c - 32) : c;
+  return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c;
 }
 
 // AsciiLowerTable
@@ -55,16 +55,13 @@ constexpr bool AsciiEqualIgnoreCase(std::u16string_view a, std::u16string_view b
   return true;
 }
 
-// AsciiLowerCase, AsciiUpperCase
+// AsciiLowerCase
 //
-// s with every ASCII letter turned to lower (upper) case and every other
-// character kept; the length and all positions stay the same.
+// s with every ASCII letter turned to lower case and every other character
+// kept; the length and all positions stay the same. Pass an rvalue
+// (std::move) to fold a buffer in place without allocating.
 inline String AsciiLowerCase(String s) {
   for (Char& c : s) c = AsciiToLower(c);
-  return s;
-}
-inline String AsciiUpperCase(String s) {
-  for (Char& c : s) c = AsciiToUpper(c);
   return s;
 }
 

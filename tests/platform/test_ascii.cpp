@@ -48,7 +48,6 @@ TEST(AsciiCase, EqualIgnoreCase) {
 TEST(AsciiCase, WholeStringsKeepLengthAndOtherCharacters) {
   const String mixed = u"Hello, W\u00D6rld \u0130\0!"s;
   EXPECT_EQ(AsciiLowerCase(mixed), u"hello, w\u00D6rld \u0130\0!"s);
-  EXPECT_EQ(AsciiUpperCase(mixed), u"HELLO, W\u00D6RLD \u0130\0!"s);
 }
 
 }  // namespace
