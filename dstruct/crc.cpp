@@ -14,11 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "dstruct/checksum.h"
+#include "dstruct/crc.h"
 #include "dstruct/checksum_accel.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
 #include <immintrin.h>
 #define KVO_CRC_X86 1
 #endif
@@ -28,6 +27,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/cpu.h"
+#include "platform/fileio.h"
 
 namespace kvo {
 namespace {
@@ -118,15 +120,8 @@ uint32_t CRC32Portable(uint32_t c, const uint8_t* p, size_t n) {
 
 #ifdef KVO_CRC_X86
 
-bool DetectCarrylessMultiply() {
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
-  const bool pclmul = (c & (1u << 1)) != 0;
-  const bool sse41 = (c & (1u << 19)) != 0;
-  return pclmul && sse41;
-}
-
-const bool kHavePclmul = DetectCarrylessMultiply();
+// The folding uses PCLMULQDQ and the SSE4.1 extract.
+const bool kHavePclmul = CpuHasFeature(cpfPCLMUL) && CpuHasFeature(cpfSSE41);
 
 // Folds n bytes (n >= 64, a multiple of 16) into the running CRC c.
 __attribute__((target("pclmul,sse4.1"))) uint32_t CRC32Pclmul(uint32_t crc, const uint8_t* buf,
@@ -271,14 +266,8 @@ uint32_t CRC32ofBuffer(const TBytes& buffer, int32_t count) {
 }
 
 uint32_t CalcCRC32ofFile(const String& fileName) {
-  const std::string name = ToUtf8(fileName);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenFileByName(fileName, O_RDONLY);
   if (fd < 0) return 0;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return 0;
-  }
   constexpr size_t kBlock = 256 * 1024;
   std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[kBlock]);
   if (!buf) {

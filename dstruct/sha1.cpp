@@ -8,12 +8,12 @@
 #include <cstring>
 #include <memory>
 
-#include "dstruct/checksum.h"
+#include "dstruct/sha1.h"
 #include "dstruct/checksum_accel.h"
 #include "kvobase/errors.h"
+#include "platform/cpu.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
 #include <immintrin.h>
 #define KVO_SHA_X86 1
 #endif
@@ -63,17 +63,9 @@ void CompressPortable(uint32_t st[5], const uint8_t* data, size_t blocks) {
 
 #ifdef KVO_SHA_X86
 
-bool DetectShaInstructions() {
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
-  const bool ssse3 = (c & (1u << 9)) != 0;
-  const bool sse41 = (c & (1u << 19)) != 0;
-  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
-  const bool sha = (b & (1u << 29)) != 0;
-  return ssse3 && sse41 && sha;
-}
-
-const bool kHaveSha = DetectShaInstructions();
+// The rounds use the SHA extensions with SSSE3 shuffles and SSE4.1 extracts.
+const bool kHaveSha =
+    CpuHasFeature(cpfSHA) && CpuHasFeature(cpfSSSE3) && CpuHasFeature(cpfSSE41);
 
 // One group of four rounds. I is the group (0 ... 19), F the round function
 // (I / 5). M[I % 4] holds W[4I ... 4I+3]; the other message registers are

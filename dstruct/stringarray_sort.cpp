@@ -2,27 +2,19 @@
 // column editing.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "dstruct/stringarray.h"
+#include "platform/ascii.h"
 #include "platform/convert.h"
 
 namespace kvo {
 
 namespace {
 
-// A to Z lower-cased, every other byte as it is.
-constexpr std::array<uint8_t, 256> MakeLowerTable() {
-  std::array<uint8_t, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(i >= 'A' && i <= 'Z' ? i + 32 : i);
-  return t;
-}
-constexpr auto kLower = MakeLowerTable();
-
-Char LowerChar(Char c) { return c >= u'A' && c <= u'Z' ? static_cast<Char>(c + 32) : c; }
-
-void LowerInPlace(String& s) {
-  for (Char& c : s) c = LowerChar(c);
-}
+// The cells hold Latin-1 bytes: A to Z fold by the byte table, every other
+// byte stays as it is.
+constexpr const auto& kLower = AsciiLowerTable;
 
 int CompareUnits(const String& a, const String& b) {
   const int r = a.compare(b);  // char_traits<char16_t> compares code units
@@ -206,7 +198,7 @@ void TStringArray::SortWithKeys(int32_t Col, int32_t ColSec, bool Ascending, int
       in.assign(t.begin(), t.end());  // each byte its Latin-1 character
     }
     BeforeSortExchange(in, out);
-    LowerInPlace(out);
+    out = AsciiLowerCase(std::move(out));
   };
   auto pass = [&](int32_t g) {
     bool exchanged = false;
@@ -308,7 +300,7 @@ bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase,
                                           int32_t RowLow, int32_t RowHigh, bool ColIsAscending,
                                           int32_t& row) const {
   String key = FindStr;
-  if (!MatchCase) LowerInPlace(key);
+  if (!MatchCase) key = AsciiLowerCase(std::move(key));
   if (RowLow == -1 && RowHigh == -1) {
     RowLow = 1;
     RowHigh = FNRow;
@@ -319,7 +311,7 @@ bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase,
   if (RowLow > RowHigh) std::swap(RowLow, RowHigh);
   auto text = [&](int32_t r) {
     String t = FromLatin1(CellView(ColIx, Phys(r)));
-    if (!MatchCase) LowerInPlace(t);
+    if (!MatchCase) t = AsciiLowerCase(std::move(t));
     return t;
   };
   bool found = false;

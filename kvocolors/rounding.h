@@ -4,27 +4,22 @@
 // conversion, wavelength and palette code round the same way.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
+
+#include "platform/convert.h"
 
 namespace kvo::colors_detail {
 
 // RoundHalfEven
 //
-// x rounded to the nearest integer, an exact half going to the even
-// neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0). The result does not depend on
-// the floating-point environment's rounding mode. NaN gives 0; values beyond
-// the 32-bit range are clamped to it, so every finite or infinite input
-// gives a usable integer.
+// x rounded by the platform's RoundHalfEven (ties to even, 2.5 -> 2,
+// 3.5 -> 4, -0.5 -> 0), then made a usable integer: NaN gives 0 and values
+// beyond the 32-bit range are clamped to it.
 inline int64_t RoundHalfEven(double x) {
   if (!(x == x)) return 0;
   if (x >= 2147483647.0) return 2147483647;
   if (x <= -2147483648.0) return -2147483648LL;
-  const double f = std::floor(x);
-  const double diff = x - f;
-  int64_t r = static_cast<int64_t>(f);
-  if (diff > 0.5 || (diff == 0.5 && (r & 1) != 0)) ++r;
-  return r;
+  return static_cast<int64_t>(kvo::RoundHalfEven(x));
 }
 
 // Clamp01

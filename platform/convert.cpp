@@ -1,7 +1,5 @@
 #include "platform/convert.h"
 
-#include <locale.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <array>
@@ -10,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/exceptions.h"
 
 namespace kvo {
@@ -19,8 +18,6 @@ namespace {
 constexpr Char kBlank = u' ';
 
 bool IsAsciiDigit(Char c) { return c >= u'0' && c <= u'9'; }
-
-Char LowerAscii(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c; }
 
 // [first, last) of S without the blanks at both ends.
 void TrimBlanks(const String& S, size_t& first, size_t& last) {
@@ -82,37 +79,76 @@ String HexOf(T v, int32_t Digits) {
   return out;
 }
 
-// The C locale, so that strtod_l never sees the user's decimal separator.
-locale_t CLocale() {
-  static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return loc;
-}
-
-// Checks the decimal number grammar of StrToFloat and copies the number
-// (without blanks) into Ascii.
-bool ScanFloat(const String& S, std::string& Ascii) {
-  size_t i, end;
-  TrimBlanks(S, i, end);
-  Ascii.clear();
-  Ascii.reserve(end - i);
-  if (i < end && (S[i] == u'+' || S[i] == u'-')) Ascii.push_back(static_cast<char>(S[i++]));
+// The decimal scanner behind ScanDecimal, for UTF-16 and byte texts. The
+// grammar is checked here; std::from_chars (which never consults the
+// locale) then computes the correctly rounded value from an ASCII copy.
+template <typename C>
+DecimalScan ScanDecimalIn(std::basic_string_view<C> t, size_t pos) {
+  DecimalScan r;
+  r.End = pos;
+  const size_t n = t.size();
+  if (pos >= n) return r;
+  auto digit = [&](size_t k) { return k < n && t[k] >= C('0') && t[k] <= C('9'); };
+  size_t i = pos;
+  const bool negative = t[i] == C('-');
+  if (t[i] == C('+') || t[i] == C('-')) ++i;
+  // Decimal exponent of the leading significant digit, to tell an overflow
+  // from an underflow when the value is out of range.
+  int64_t lead = 0;
+  bool significant = false;
   size_t digits = 0;
-  while (i < end && IsAsciiDigit(S[i])) Ascii.push_back(static_cast<char>(S[i++])), ++digits;
-  if (i < end && S[i] == u'.') {
-    Ascii.push_back('.');
-    ++i;
-    while (i < end && IsAsciiDigit(S[i])) Ascii.push_back(static_cast<char>(S[i++])), ++digits;
+  for (; digit(i); ++i, ++digits) {
+    if (significant) ++lead;
+    else if (t[i] != C('0')) significant = true;
   }
-  if (digits == 0) return false;
-  if (i < end && (S[i] == u'e' || S[i] == u'E')) {
-    Ascii.push_back('e');
-    ++i;
-    if (i < end && (S[i] == u'+' || S[i] == u'-')) Ascii.push_back(static_cast<char>(S[i++]));
-    size_t expDigits = 0;
-    while (i < end && IsAsciiDigit(S[i])) Ascii.push_back(static_cast<char>(S[i++])), ++expDigits;
-    if (expDigits == 0) return false;
+  if (i < n && t[i] == C('.')) {
+    for (++i; digit(i); ++i, ++digits) {
+      if (!significant) {
+        --lead;
+        if (t[i] != C('0')) significant = true;
+      }
+    }
   }
-  return i == end;
+  if (digits == 0) return r;
+  size_t end = i;
+  int64_t exponent = 0;
+  if (i < n && (t[i] == C('e') || t[i] == C('E'))) {
+    size_t k = i + 1;
+    const bool expNegative = k < n && t[k] == C('-');
+    if (k < n && (t[k] == C('+') || t[k] == C('-'))) ++k;
+    if (digit(k)) {
+      for (; digit(k); ++k) {
+        // Saturates far beyond any exponent that still gives a finite,
+        // non-zero double.
+        if (exponent < 100000000) exponent = exponent * 10 + (t[k] - C('0'));
+      }
+      if (expNegative) exponent = -exponent;
+      end = k;
+    }
+  }
+  // The ASCII copy: from_chars takes no "+", and the digits are all ASCII.
+  const size_t from = t[pos] == C('+') ? pos + 1 : pos;
+  char small[64];
+  std::string large;
+  char* buf = small;
+  if (end - from > sizeof small) {
+    large.resize(end - from);
+    buf = large.data();
+  }
+  for (size_t k = from; k < end; ++k) buf[k - from] = static_cast<char>(t[k]);
+  double v = 0;
+  const auto res = std::from_chars(buf, buf + (end - from), v, std::chars_format::general);
+  if (res.ec == std::errc::result_out_of_range) {
+    const bool overflow = significant && lead + exponent > 0;
+    v = overflow ? std::numeric_limits<double>::infinity() : 0.0;
+    if (negative) v = -v;
+  } else if (res.ec != std::errc() || res.ptr != buf + (end - from)) {
+    return r;  // cannot happen for a text of this grammar
+  }
+  r.Value = v;
+  r.End = end;
+  r.Ok = true;
+  return r;
 }
 
 // ---- calendar ------------------------------------------------------------
@@ -216,11 +252,7 @@ void AppendNumber(String& out, unsigned v, unsigned minDigits) {
 }
 
 bool StartsWithNoCase(const String& s, size_t pos, std::u16string_view word) {
-  if (s.size() - pos < word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k) {
-    if (LowerAscii(s[pos + k]) != word[k]) return false;
-  }
-  return true;
+  return AsciiEqualIgnoreCase(std::u16string_view(s).substr(pos, word.size()), word);
 }
 
 // Whether an hour specifier ending before position pos uses the 12-hour
@@ -258,7 +290,7 @@ void FormatInto(String& out, const String& f, const DateTimeParts& p) {
       i = close == String::npos ? f.size() : close + 1;
       continue;
     }
-    Char lc = LowerAscii(c);
+    Char lc = AsciiToLower(c);
     if (lc < u'a' || lc > u'z') {
       out.push_back(c);
       ++i;
@@ -284,7 +316,7 @@ void FormatInto(String& out, const String& f, const DateTimeParts& p) {
       continue;
     }
     size_t run = 1;
-    while (i + run < f.size() && LowerAscii(f[i + run]) == lc) ++run;
+    while (i + run < f.size() && AsciiToLower(f[i + run]) == lc) ++run;
     if (lc == u'm' && lastLetter == u'h' && run <= 2) lc = u'n';  // minutes after hours
     switch (lc) {
       case u'd':
@@ -407,12 +439,15 @@ long double RoundHalfEven(long double x) {
   return std::fmod(f, 2.0L) == 0 ? f : f + 1;
 }
 
+DecimalScan ScanDecimal(std::u16string_view Text, size_t Pos) { return ScanDecimalIn(Text, Pos); }
+DecimalScan ScanDecimal(std::string_view Text, size_t Pos) { return ScanDecimalIn(Text, Pos); }
+
 bool TryStrToFloat(const String& S, double& Value) {
-  std::string ascii;
-  if (!ScanFloat(S, ascii)) return false;
-  // The grammar is checked; strtod_l only computes the correctly rounded
-  // value (HUGE_VAL on overflow, 0 or a denormal on underflow).
-  Value = strtod_l(ascii.c_str(), nullptr, CLocale());
+  size_t first, last;
+  TrimBlanks(S, first, last);
+  const DecimalScan d = ScanDecimal(std::u16string_view(S).substr(0, last), first);
+  if (!d.Ok || d.End != last) return false;
+  Value = d.Value;
   return true;
 }
 

@@ -12,7 +12,9 @@
 // The valid range is 0001-01-01 to 9999-12-31 (proleptic Gregorian calendar).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/strings.h"
 
@@ -72,6 +74,33 @@ String IntToHex(uint64_t Value, int32_t Digits);
 // the floating-point environment. A double argument is rounded exactly as
 // given (the widening is exact). Infinities and NaN come back as they are.
 long double RoundHalfEven(long double x);
+
+// ScanDecimal
+//
+// Reads the decimal number that starts at Text[Pos] (0-based) and stops at
+// the first character that does not continue it. The number is an optional
+// "+" or "-", digits with an optional "." and fraction (at least one digit
+// in all: "5.", ".5" and "5" are numbers, "." is not), and an optional
+// exponent: "E" or "e", an optional sign, one or more digits. An "e" that
+// is not followed by exponent digits ends the number before it ("2e+" reads
+// 2 and ends at the "e"). Nothing is skipped: a blank at Pos is not a
+// number. Only "." is a decimal point, whatever the locale; "INF", "NAN"
+// and hexadecimal forms are not numbers.
+//
+// Result: Ok is false when no number starts at Pos (Value 0, End Pos; also
+// when Pos is beyond the text). Otherwise Value is the correctly rounded
+// double, +/-infinity when the magnitude is beyond the double range and
+// +/-0 when it is below the smallest denormal, and End is the index just
+// after the number. Both the conversions below and the text-file number
+// reads use this one scanner, so they accept exactly the same numbers.
+//   ScanDecimal(u"x-1.5e3y", 1) gives Value -1500, End 7, Ok true.
+struct DecimalScan {
+  double Value = 0;
+  size_t End = 0;
+  bool Ok = false;
+};
+DecimalScan ScanDecimal(std::u16string_view Text, size_t Pos = 0);
+DecimalScan ScanDecimal(std::string_view Text, size_t Pos = 0);
 
 // StrToFloat
 //

@@ -20,6 +20,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/ascii.h"
+
 extern char** environ;
 
 namespace kvo {
@@ -105,8 +107,6 @@ int32_t AttrOf(const std::string& name, const struct stat& st, bool dangling) {
   return a;
 }
 
-Char FoldAscii(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c; }
-
 // Wildcard match with one backtracking point (the last "*"), so the cost is
 // at most length(name) x length(mask), never exponential.
 bool WildMatch(StringView name, StringView mask) {
@@ -115,7 +115,7 @@ bool WildMatch(StringView name, StringView mask) {
     if (m < mask.size() && mask[m] == u'*') {
       starM = m++;
       starN = n;
-    } else if (m < mask.size() && (mask[m] == u'?' || FoldAscii(mask[m]) == FoldAscii(name[n]))) {
+    } else if (m < mask.size() && (mask[m] == u'?' || AsciiToLower(mask[m]) == AsciiToLower(name[n]))) {
       ++m;
       ++n;
     } else if (starM != StringView::npos) {

@@ -1,11 +1,16 @@
 // The platform layer: the base classes, text types, exceptions, streams,
 // text files, string lists, variants, conversions, the pseudo-random
-// generator and the operating-system services the library's modules need.
+// generator and the operating-system services the library's modules need,
+// and the mechanisms they share: ASCII case folding (ascii.h), opening a
+// file by name (fileio.h) and the processor-feature table (cpu.h).
 #pragma once
 
+#include "platform/ascii.h"
 #include "platform/classes.h"
 #include "platform/convert.h"
+#include "platform/cpu.h"
 #include "platform/exceptions.h"
+#include "platform/fileio.h"
 #include "platform/os.h"
 #include "platform/random.h"
 #include "platform/streams.h"

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/exceptions.h"
+#include "platform/fileio.h"
 #include "platform/os.h"
 
 namespace kvo {
@@ -161,11 +162,7 @@ int OpenForStream(const String& name, uint16_t mode) {
     if (create) throw EFCreateError(msg);
     throw EFOpenError(msg);
   };
-  const std::string path = ToUtf8(name);
-  // A name with an embedded NUL would silently name another file.
-  if (path.find('\0') != std::string::npos || path.empty()) return fail(path.empty() ? ENOENT : EINVAL);
-
-  int flags = O_CLOEXEC;
+  int flags = 0;
   if (create) {
     flags |= O_RDWR | O_CREAT | O_TRUNC;
   } else {
@@ -178,18 +175,9 @@ int OpenForStream(const String& name, uint16_t mode) {
   }
   // Truncation is deferred until the lock is ours, so that a create refused
   // by a lock does not destroy the holder's data.
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags & ~O_TRUNC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return fail(errno);
-
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    return fail(err);
-  }
+  const int fd = OpenFileByName(name, flags & ~O_TRUNC, &st);
+  if (fd < 0) return fail(errno);
 
   int lock = 0;
   switch (mode & 0x00F0) {

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/textfile.h"
 
 namespace kvo {
 
 namespace {
-
-Char Fold(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c; }
 
 // Sends the deferred notification at the end of a bulk operation, also when
 // it ends by an exception.
@@ -39,7 +38,7 @@ int TStringList::CompareStrings(const String& A, const String& B) const {
   }
   const size_t n = std::min(A.size(), B.size());
   for (size_t i = 0; i < n; ++i) {
-    const Char a = Fold(A[i]), b = Fold(B[i]);
+    const Char a = AsciiToLower(A[i]), b = AsciiToLower(B[i]);
     if (a != b) return a < b ? -1 : 1;
   }
   return A.size() < B.size() ? -1 : (A.size() == B.size() ? 0 : 1);

@@ -1,7 +1,6 @@
 #include "platform/textfile.h"
 
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/convert.h"
 #include "platform/exceptions.h"
+#include "platform/fileio.h"
 #include "platform/os.h"
 
 namespace kvo {
@@ -74,32 +75,12 @@ bool ParseInteger(const std::string& t, int32_t& value) {
   return true;
 }
 
+// The whole token must be one decimal number; a magnitude beyond the double
+// range is not a number here (an underflow reads as 0).
 bool ParseDouble(const std::string& t, double& value) {
-  // Syntax first: strtod alone would also take "inf", "nan" and hex forms.
-  size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t exp = 0;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++exp;
-    if (exp == 0) return false;
-  }
-  if (i != t.size()) return false;
-  static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  errno = 0;
-  char* end = nullptr;
-  const double v = ::strtod_l(t.c_str(), &end, cLocale);
-  if (end != t.c_str() + t.size()) return false;
-  if (errno == ERANGE && std::isinf(v)) return false;
-  value = v;
+  const DecimalScan d = ScanDecimal(std::string_view(t));
+  if (!d.Ok || d.End != t.size() || std::isinf(d.Value)) return false;
+  value = d.Value;
   return true;
 }
 
@@ -130,20 +111,8 @@ void TTextFile::Open(int flags, bool create) {
     const String what = create ? u"Cannot create file \"" : u"Cannot open file \"";
     throw EInOutError(what + FFileName + u"\". " + SysErrorMessage(err), err);
   };
-  const std::string path = ToUtf8(FFileName);
-  if (path.empty()) fail(ENOENT);
-  if (path.find('\0') != std::string::npos) fail(EINVAL);
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = OpenFileByName(FFileName, flags);
   if (fd < 0) fail(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    fail(err);
-  }
   FFd = fd;
   FQLen = FQIdx = 0;
   FHighSurrogate = 0;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/ascii.h"
 #include "platform/convert.h"
 
 namespace kvo {
@@ -89,7 +90,7 @@ bool IsArrayElemCode(TVarType t) {
 // bits.
 bool RoundToInt64(double x, int64_t& out) {
   if (!std::isfinite(x)) return false;
-  double r = std::nearbyint(x);  // the default rounding mode rounds ties to even
+  const double r = static_cast<double>(RoundHalfEven(x));
   if (r < -9223372036854775808.0 || r >= 9223372036854775808.0) return false;
   out = static_cast<int64_t>(r);
   return true;
@@ -129,20 +130,13 @@ bool IsBlankAround(const String& s, const char16_t* word) {
   size_t b = 0, e = s.size();
   while (b < e && s[b] == u' ') ++b;
   while (e > b && s[e - 1] == u' ') --e;
-  const std::u16string_view w(word);
-  if (e - b != w.size()) return false;
-  for (size_t k = 0; k < w.size(); ++k) {
-    Char c = s[b + k];
-    if (c >= u'A' && c <= u'Z') c = static_cast<Char>(c + 32);
-    if (c != w[k]) return false;
-  }
-  return true;
+  return AsciiEqualIgnoreCase(std::u16string_view(s).substr(b, e - b), word);
 }
 
 }  // namespace
 
 Currency Currency::FromDouble(double Value) {
-  const double scaled = std::nearbyint(Value * 10000.0);
+  const double scaled = static_cast<double>(RoundHalfEven(Value * 10000.0));
   int64_t out;
   if (!RoundToInt64(scaled, out)) RaiseCast(varDouble, varCurrency);
   return Currency{out};
@@ -337,7 +331,7 @@ Variant VarAsType(const Variant& V, TVarType VarType) {
     case varUInt64: {
       if (IsUnsignedCode(from)) return Variant(static_cast<uint64_t>(V.ToInt64()));
       if (IsFloatCode(from)) {
-        const double r = std::nearbyint(V.ToDouble());
+        const double r = static_cast<double>(RoundHalfEven(V.ToDouble()));
         if (!(r >= 0 && r < 18446744073709551616.0)) RaiseCast(from, VarType);
         return Variant(static_cast<uint64_t>(r));
       }

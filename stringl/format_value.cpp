@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "platform/convert.h"
 #include "stringl/format_number.h"
 #include "stringl/trim.h"
@@ -107,10 +108,7 @@ TTriState StrToTriState(StringView text) {
   const StringView core = text.substr(first, last - first + 1);
   if (core.size() > kLongestTriStateWord) return tsUndefined;
   Char lower[kLongestTriStateWord];
-  for (size_t i = 0; i < core.size(); ++i) {
-    const Char c = core[i];
-    lower[i] = c >= u'A' && c <= u'Z' ? static_cast<Char>(c - u'A' + u'a') : c;
-  }
+  for (size_t i = 0; i < core.size(); ++i) lower[i] = AsciiToLower(core[i]);
   const StringView word(lower, core.size());
   for (const TriStateWord& w : kTriStateInput)
     if (w.Word == word) return w.Value;

@@ -3,6 +3,7 @@
 
 #include "stringl/grep.h"
 #include "kvobase/errors.h"
+#include "platform/ascii.h"
 #include "stringl/hexread.h"
 
 namespace kvo {
@@ -95,8 +96,6 @@ constexpr Step kSteps[kStates][ccCount] = {
   /* 7 */ { E(3),            E(3),            E(3),  E(3),                  E(3),         E(3),         E(3),               E(3),  E(3),           E(3),           E(3) },
 };
 // clang-format on
-
-constexpr Char LowerAscii(Char c) { return (c >= u'A' && c <= u'Z') ? Char(c + 32) : c; }
 
 // Replaces each "\#hh" not preceded by a backslash by the character with
 // the hexadecimal code hh, from the left, starting the search afresh after
@@ -336,7 +335,7 @@ int32_t TGrep::CompileRegExp(const String& s) {
   FError = 0;
   String t = s;
   if (FIgnoreCase) {
-    for (Char& c : t) c = LowerAscii(c);
+    t = AsciiLowerCase(std::move(t));
   }
   ExpandHexCodes(t);
   FLengRegExp = 0;

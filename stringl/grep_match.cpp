@@ -18,13 +18,12 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ascii.h"
 #include "stringl/grep.h"
 
 namespace kvo {
 
 namespace {
-
-constexpr Char LowerAscii(Char c) { return (c >= u'A' && c <= u'Z') ? Char(c + 32) : c; }
 
 class Matcher {
  public:
@@ -38,7 +37,7 @@ class Matcher {
   // case.
   Char At(int32_t p) const {
     Char c = s_[p - 1];
-    return ic_ ? LowerAscii(c) : c;
+    return ic_ ? AsciiToLower(c) : c;
   }
 
   // Whether c is a member of the set held in token k's Params.

@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
+
 namespace kvo {
 
 namespace {
-
-constexpr Char LowerAscii(Char c) { return (c >= u'A' && c <= u'Z') ? Char(c + 32) : c; }
-
-String LowerAsciiString(StringView s) {
-  String r(s);
-  for (Char& c : r) c = LowerAscii(c);
-  return r;
-}
 
 String TrimSpaces(StringView s) {
   size_t b = s.find_first_not_of(u' ');
@@ -41,11 +35,11 @@ TagParts SplitTag(StringView tag) {
   const size_t blank = tag.find(u' ');
   if (blank != StringView::npos && blank < bodyEnd) {
     r.attributes = TrimSpaces(tag.substr(blank + 1, bodyEnd - blank - 1));
-    r.name = LowerAsciiString(tag.substr(0, blank));
+    r.name = AsciiLowerCase(String(tag.substr(0, blank)));
   } else if (blank != StringView::npos) {
-    r.name = LowerAsciiString(tag.substr(0, std::min(blank, bodyEnd)));
+    r.name = AsciiLowerCase(String(tag.substr(0, std::min(blank, bodyEnd))));
   } else {
-    r.name = LowerAsciiString(tag.substr(0, bodyEnd));
+    r.name = AsciiLowerCase(String(tag.substr(0, bodyEnd)));
   }
   return r;
 }
@@ -61,10 +55,7 @@ int32_t TagIndex(std::span<const String> tags, StringView name) {
 bool EndsWithNoCase(StringView s, StringView closer) {
   if (s.size() < closer.size()) return false;
   const size_t off = s.size() - closer.size();
-  for (size_t i = 0; i < closer.size(); ++i) {
-    if (LowerAscii(s[off + i]) != closer[i]) return false;
-  }
-  return true;
+  return AsciiEqualIgnoreCase(s.substr(off), closer);
 }
 
 }  // namespace

@@ -1,22 +1,9 @@
 #include "stringl/parse_words.h"
 
+#include "platform/ascii.h"
 #include "stringl/charclass.h"
 
 namespace kvo {
-
-namespace {
-
-constexpr Char LowerAscii(Char c) { return (c >= u'A' && c <= u'Z') ? Char(c + 32) : c; }
-
-bool EqualNoCase(StringView a, StringView b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 int32_t StringIx(StringView s, std::span<const String> choices) {
   return StringIx(s, true, choices);
@@ -24,7 +11,8 @@ int32_t StringIx(StringView s, std::span<const String> choices) {
 
 int32_t StringIx(StringView s, bool caseSensitive, std::span<const String> choices) {
   for (size_t i = 0; i < choices.size(); ++i) {
-    const bool equal = caseSensitive ? StringView(choices[i]) == s : EqualNoCase(choices[i], s);
+    const bool equal =
+        caseSensitive ? StringView(choices[i]) == s : AsciiEqualIgnoreCase(choices[i], s);
     if (equal) return static_cast<int32_t>(i) + 1;
   }
   return 0;

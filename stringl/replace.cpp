@@ -5,8 +5,10 @@
 #include <cwctype>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "stringl/charclass.h"
 #include "stringl/hexread.h"
+#include "stringl/internal/find.h"
 
 namespace kvo {
 
@@ -61,6 +63,24 @@ String ReplaceCharInString(StringView text, Char oldChar, Char newChar) {
   return r;
 }
 
+String ReplaceStringInString(StringView text, StringView search, StringView replacement,
+                             bool ignoreCase) {
+  if (search.empty()) return String(text);
+  internal::SearchPair sp(text, search, ignoreCase);
+  String result;
+  size_t copied = 0;  // text[0, copied) has been handled
+  size_t i = internal::FindFrom(sp.text, sp.pat, 0);
+  if (i == internal::npos) return String(text);
+  result.reserve(text.size());
+  for (; i != internal::npos; i = internal::FindFrom(sp.text, sp.pat, copied)) {
+    result.append(text.substr(copied, i - copied));
+    result.append(replacement);
+    copied = i + search.size();
+  }
+  result.append(text.substr(copied));
+  return result;
+}
+
 String RemoveCharInString(StringView text, Char c) {
   String r;
   r.reserve(text.size());
@@ -96,7 +116,7 @@ String CapitalizeString(StringView text) {
   bool wordStart = true;
   for (Char& c : r) {
     if (IsLetter(c) || c > 127) {
-      if (wordStart && IsAsciiLower(c)) c = static_cast<Char>(c - 32);
+      if (wordStart) c = AsciiToUpper(c);
       wordStart = false;
     } else if (IsDigit(c)) {
       wordStart = false;
@@ -138,7 +158,7 @@ String ExpandDiphthongs(StringView text) {
     if (d->second == 0) continue;
     Char second = d->second;
     if (d->caseByNext && i + 1 < text.size() && IsAsciiLower(text[i + 1]))
-      second = static_cast<Char>(second + 32);
+      second = AsciiToLower(second);
     r.push_back(second);
   }
   return r;

@@ -1,107 +1,20 @@
-// Searching, counting and the set tests; also ReplaceStringInString, which
-// is a search that copies what lies between the occurrences.
+// Searching, counting and the set tests.
 #include "stringl/search.h"
 
 #include <array>
-#include <cstring>
 #include <cwctype>
 
-#include "stringl/replace.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/ascii.h"
+#include "stringl/internal/find.h"
 
 namespace kvo {
 
 namespace {
 
-constexpr size_t npos = StringView::npos;
-
-constexpr Char AsciiLower(Char c) { return (c >= u'A' && c <= u'Z') ? Char(c + 32) : c; }
-
-// A copy of `s` with the ASCII letters lower-cased: positions are unchanged.
-String AsciiLowerCopy(StringView s) {
-  String r(s.size(), u'\0');
-  for (size_t i = 0; i < s.size(); ++i) r[i] = AsciiLower(s[i]);
-  return r;
-}
-
-bool SameChars(const Char* a, const Char* b, size_t n) {
-  return n == 0 || std::memcmp(a, b, n * sizeof(Char)) == 0;
-}
-
-// FindFrom
-//
-// 0-based index of the first occurrence of `pat` (not empty) in `text` that
-// starts at or after `from`, or npos. Candidates are filtered by comparing
-// the first and the last character of the pattern at eight positions at once;
-// only positions where both match are compared in full.
-size_t FindFrom(StringView text, StringView pat, size_t from) {
-  const size_t n = text.size(), m = pat.size();
-  if (m == 0 || m > n || from > n - m) return npos;
-  const Char* t = text.data();
-  const Char* p = pat.data();
-  const size_t last = n - m;  // highest possible start
-  const Char p0 = p[0], pl = p[m - 1];
-  size_t i = from;
-#if defined(__SSE2__)
-  const __m128i vfirst = _mm_set1_epi16(static_cast<short>(p0));
-  const __m128i vlast = _mm_set1_epi16(static_cast<short>(pl));
-  // Starts i ... i+7 are all <= last, so both loads stay inside the text.
-  while (i + 8 <= last + 1) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpeq_epi16(a, vfirst), _mm_cmpeq_epi16(b, vlast))));
-    while (mask != 0) {
-      unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
-      size_t k = i + bit / 2;  // two mask bits per 16-bit lane
-      if (m <= 2 || SameChars(t + k + 1, p + 1, m - 2)) return k;
-      mask &= ~(3u << bit);
-    }
-    i += 8;
-  }
-#endif
-  for (; i <= last; ++i) {
-    if (t[i] == p0 && t[i + m - 1] == pl && (m <= 2 || SameChars(t + i + 1, p + 1, m - 2)))
-      return i;
-  }
-  return npos;
-}
-
-// FindLastEndingBy
-//
-// 0-based start of the rightmost occurrence of `pat` (not empty) that lies
-// wholly within text[0, end), or npos.
-size_t FindLastEndingBy(StringView text, StringView pat, size_t end) {
-  const size_t m = pat.size();
-  if (m == 0 || end > text.size() || m > end) return npos;
-  const Char* t = text.data();
-  const Char* p = pat.data();
-  for (size_t i = end - m + 1; i-- > 0;) {
-    if (t[i + m - 1] == p[m - 1] && t[i] == p[0] && SameChars(t + i, p, m)) return i;
-  }
-  return npos;
-}
-
-// The text and pattern a search runs on: the originals, or lower-cased
-// copies for a case-insensitive search. Positions are the same in both.
-struct SearchPair {
-  String textCopy, patCopy;
-  StringView text, pat;
-  SearchPair(StringView t, StringView p, bool ignoreCase) {
-    if (ignoreCase) {
-      textCopy = AsciiLowerCopy(t);
-      patCopy = AsciiLowerCopy(p);
-      text = textCopy;
-      pat = patCopy;
-    } else {
-      text = t;
-      pat = p;
-    }
-  }
-};
+using internal::FindFrom;
+using internal::FindLastEndingBy;
+using internal::npos;
+using internal::SearchPair;
 
 // One class keyword of a character set and the contiguous code range it
 // stands for.
@@ -186,8 +99,8 @@ int32_t CountCharInString(Char c, StringView text, bool caseSensitive) {
   if (caseSensitive) {
     for (Char x : text) count += (x == c);
   } else {
-    const Char lc = AsciiLower(c);
-    for (Char x : text) count += (AsciiLower(x) == lc);
+    const Char lc = AsciiToLower(c);
+    for (Char x : text) count += (AsciiToLower(x) == lc);
   }
   return count;
 }
@@ -259,24 +172,6 @@ bool EqualAnsiStrings(StringView a, StringView b) {
     if (a[i] != b[i] && LocaleFold(a[i]) != LocaleFold(b[i])) return false;
   }
   return true;
-}
-
-String ReplaceStringInString(StringView text, StringView search, StringView replacement,
-                             bool ignoreCase) {
-  if (search.empty()) return String(text);
-  SearchPair sp(text, search, ignoreCase);
-  String result;
-  size_t copied = 0;  // text[0, copied) has been handled
-  size_t i = FindFrom(sp.text, sp.pat, 0);
-  if (i == npos) return String(text);
-  result.reserve(text.size());
-  for (; i != npos; i = FindFrom(sp.text, sp.pat, copied)) {
-    result.append(text.substr(copied, i - copied));
-    result.append(replacement);
-    copied = i + search.size();
-  }
-  result.append(text.substr(copied));
-  return result;
 }
 
 }  // namespace kvo

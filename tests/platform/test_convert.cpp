@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "platform/exceptions.h"
 
@@ -172,6 +177,88 @@ TEST(StrToFloat, Refused) {
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), u"'1,5' is not a valid floating point value");
   }
+}
+
+TEST(ScanDecimal, StopsWhereTheNumberEnds) {
+  struct Case {
+    std::u16string_view text;
+    size_t pos;
+    bool ok;
+    double value;
+    size_t end;
+  };
+  const Case cases[] = {
+      {u"x-1.5e3y", 1, true, -1500.0, 7},
+      {u"12abc", 0, true, 12.0, 2},
+      {u"2e+", 0, true, 2.0, 1},        // an exponent without digits is not taken
+      {u"2E-x", 0, true, 2.0, 1},
+      {u"7.e2", 0, true, 700.0, 4},
+      {u"+.5.5", 0, true, 0.5, 3},
+      {u"1,5", 0, true, 1.0, 1},         // "," is never a decimal point
+      {u" 1", 0, false, 0.0, 0},         // nothing is skipped
+      {u"1 ", 1, false, 0.0, 1},
+      {u"+.e1", 0, false, 0.0, 0},
+      {u"-inf", 0, false, 0.0, 0},
+      {u"1", 5, false, 0.0, 5},          // beyond the text
+      {u"\uFF11", 0, false, 0.0, 0},     // only ASCII digits
+      {u"-1e-400", 0, true, -0.0, 7},
+      {u"1e99999999999999999999", 0, true, HUGE_VAL, 22},
+      {u"0.000e999999", 0, true, 0.0, 12},  // zero is never out of range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U8(String(c.text)) + " at " + std::to_string(c.pos));
+    const DecimalScan d = ScanDecimal(c.text, c.pos);
+    EXPECT_EQ(d.Ok, c.ok);
+    EXPECT_EQ(d.End, c.end);
+    EXPECT_EQ(d.Value, c.value);
+    EXPECT_EQ(std::signbit(d.Value), std::signbit(c.value));
+    // The byte form reads the same number from the same bytes.
+    if (c.text.find_first_not_of(u"+-.0123456789eExy, abcinf") == std::u16string_view::npos) {
+      const std::string bytes = U8(String(c.text));
+      const DecimalScan b = ScanDecimal(bytes, c.pos);
+      EXPECT_EQ(b.Ok, d.Ok);
+      EXPECT_EQ(b.End, d.End);
+      EXPECT_EQ(b.Value, d.Value);
+    }
+  }
+  // A byte above 127 is not a digit, and ends a number.
+  EXPECT_FALSE(ScanDecimal(std::string_view("\xB9")).Ok);
+  EXPECT_EQ(ScanDecimal(std::string_view("4\xB2")).End, 1u);
+}
+
+// Random numbers of every shape (long mantissas, values near the ends of
+// the double range, denormals) must come out as the C library's correctly
+// rounded reading in the C locale gives them.
+TEST(ScanDecimal, AgreesWithTheCorrectlyRoundedReading) {
+  std::mt19937_64 rng(20240611);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+  const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  ASSERT_NE(cLocale, static_cast<locale_t>(nullptr));
+  for (int round = 0; round < 20000; ++round) {
+    std::string t;
+    if (pick(3) == 0) t += pick(2) ? '-' : '+';
+    const int intDigits = pick(4) == 0 ? 0 : 1 + pick(pick(5) == 0 ? 400 : 20);
+    for (int k = 0; k < intDigits; ++k) t += static_cast<char>('0' + pick(10));
+    const bool point = intDigits == 0 || pick(2) == 0;
+    if (point) {
+      t += '.';
+      const int fracDigits = (intDigits == 0 ? 1 : 0) + pick(pick(5) == 0 ? 400 : 20);
+      for (int k = 0; k < fracDigits; ++k) t += static_cast<char>('0' + pick(10));
+    }
+    if (pick(2) == 0) {
+      t += pick(2) ? 'e' : 'E';
+      if (pick(2)) t += pick(2) ? '-' : '+';
+      t += std::to_string(pick(4) == 0 ? pick(400) + 150 : pick(40));
+    }
+    SCOPED_TRACE(t);
+    const DecimalScan d = ScanDecimal(t);
+    ASSERT_TRUE(d.Ok);
+    ASSERT_EQ(d.End, t.size());
+    const double expected = strtod_l(t.c_str(), nullptr, cLocale);
+    ASSERT_EQ(d.Value, expected);
+    ASSERT_EQ(std::signbit(d.Value), std::signbit(expected));
+  }
+  freelocale(cLocale);
 }
 
 TEST(FloatToStr, GeneralFormWith15Digits) {

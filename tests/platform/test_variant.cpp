@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -211,6 +212,27 @@ TEST(Variant, FailedConversionsRaise) {
   }
   EXPECT_EQ(VarToStr(Null()), u"");
   EXPECT_EQ(VarToStr(Variant(7)), u"7");
+}
+
+// Float-to-integer conversions round ties to even whatever rounding mode the
+// floating-point environment is in (the mode is restored before checking).
+TEST(Variant, RoundingIgnoresTheRoundingMode) {
+  struct Case {
+    double x;
+    int64_t i;
+  };
+  const Case cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {2.25, 2}, {-0.625, -1}};
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " x " << c.x);
+      std::fesetround(mode);
+      const int64_t i = Variant(c.x).ToInt64();
+      const Variant u = VarAsType(Variant(c.x + 10.0), varUInt64);
+      std::fesetround(FE_TONEAREST);
+      EXPECT_EQ(i, c.i);
+      EXPECT_EQ(u, Variant(static_cast<uint64_t>(c.i + 10)));
+    }
+  }
 }
 
 TEST(Variant, VarAsTypeChecksRanges) {

@@ -15,6 +15,7 @@
 
 #include "dstruct/checksum.h"
 #include "dstruct/codec.h"
+#include "platform/fileio.h"
 #include "tools/kvo/command.h"
 
 namespace kvo::tool {
@@ -130,10 +131,10 @@ int Run(const std::string& name, Algo algo, const Args& args) {
   for (const std::string& f : files) {
     Sum sum(algo, mode);
     const bool isStdin = f == "-";
-    const int fd = isStdin ? 0 : ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
-    bool ok = fd >= 0 && ::fstat(fd, &st) == 0;
-    if (ok && S_ISDIR(st.st_mode)) {
+    const int fd = isStdin ? 0 : OpenFileByName(std::string_view(f), O_RDONLY, &st);
+    bool ok = fd >= 0 && (!isStdin || ::fstat(fd, &st) == 0);
+    if (ok && S_ISDIR(st.st_mode)) {  // a directory as standard input
       errno = EISDIR;
       ok = false;
     }

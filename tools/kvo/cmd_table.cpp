@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dstruct/stringarray.h"
+#include "platform/ascii.h"
 #include "platform/exceptions.h"
 #include "tools/kvo/command.h"
 
@@ -93,9 +94,7 @@ constexpr size_t kMaxCellChars = 255;
 
 bool EndsWithXml(const std::string& name) {
   if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return ext == ".xml";
+  return AsciiEqualIgnoreCase(FromUtf8(name.substr(name.size() - 4)), u".xml");
 }
 
 std::optional<int32_t> ParseColumn(std::string_view s) {

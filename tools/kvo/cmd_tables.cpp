@@ -1,6 +1,5 @@
 // kvo tables: prints the constant tables of the base module and the
 // universal constants. The 8-bit (Latin-1) words are printed as UTF-8.
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "kvobase/kvobase.h"
+#include "platform/ascii.h"
 #include "tools/kvo/command.h"
 #include "univconst/univconst.h"
 
@@ -51,7 +51,7 @@ std::string Name(std::u16string_view s, size_t width = 0) {
 }
 
 std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : s) c = static_cast<char>(AsciiLowerTable[static_cast<unsigned char>(c)]);
   return s;
 }
 

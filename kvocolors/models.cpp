@@ -1,16 +1,12 @@
-// Colour arithmetic, hexadecimal text, random colours, model conversions and
-// the wavelength mapping.
+// Conversions between RGB and the HSL, HSV, HSI, CMY(K) and gray models.
+#include "kvocolors/models.h"
+
 #include <cmath>
 #include <cstdint>
 
-#include "kvocolors/hextext.h"
 #include "kvocolors/mixing.h"
-#include "kvocolors/models.h"
-#include "kvocolors/randomcolor.h"
 #include "kvocolors/rounding.h"
-#include "kvocolors/wavelength.h"
 #include "platform/convert.h"
-#include "platform/random.h"
 
 namespace kvo {
 
@@ -88,113 +84,6 @@ double HueFromWinner(const MaxMin& m, int32_t R, int32_t G, int32_t B) {
 }
 
 }  // namespace
-
-// ---- mixing ----
-
-TColor InterpolateColor(TColor Color1, TColor Color2, double Ratio) {
-  Ratio = Clamp01(Ratio);
-  auto mix = [Ratio](int32_t c1, int32_t c2) {
-    return static_cast<int32_t>(std::trunc((c2 - c1) * Ratio + c1));
-  };
-  return RGBToColor(mix(GetRValue(Color1), GetRValue(Color2)), mix(GetGValue(Color1), GetGValue(Color2)),
-                    mix(GetBValue(Color1), GetBValue(Color2)));
-}
-
-TColor Interpolate3Colors(TColor Color1, TColor Color2, TColor Color3, double Ratio) {
-  Ratio = Clamp01(Ratio);
-  TColor from = Color1, to = Color2;
-  double t = Ratio * 2.0;
-  if (Ratio > 0.5) {
-    from = Color2;
-    to = Color3;
-    t = (Ratio - 0.5) * 2.0;
-  }
-  auto mix = [t](int32_t c1, int32_t c2) { return static_cast<int32_t>(std::trunc(t * (c2 - c1) + c1)); };
-  return RGBToColor(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
-                    mix(GetBValue(from), GetBValue(to)));
-}
-
-TColor MeanColor(TColor Color1, TColor Color2) { return InterpolateColor(Color1, Color2, 0.5); }
-
-TColor InvertColor(TColor Color) {
-  return RGBToColor(255 - GetRValue(Color), 255 - GetGValue(Color), 255 - GetBValue(Color));
-}
-
-TColor ReverseRGBColor(TColor Color) { return RGBToColor(GetBValue(Color), GetGValue(Color), GetRValue(Color)); }
-
-double RGBColorDistance(TColor Color1, TColor Color2) {
-  const int32_t dr = GetRValue(Color1) - GetRValue(Color2);
-  const int32_t dg = GetGValue(Color1) - GetGValue(Color2);
-  const int32_t db = GetBValue(Color1) - GetBValue(Color2);
-  const int32_t sum = dr * dr + dg * dg + db * db;  // at most 195075
-  return std::sqrt(sum / 195075.0);
-}
-
-// ---- hexadecimal text ----
-
-String ColorToHexStr(TColor Color) { return ColorToHexStr(Color, 8); }
-
-String ColorToHexStr(TColor Color, int32_t Digits) {
-  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-  if (Digits > 8) Digits = 8;
-  if (Digits < 1) Digits = 1;
-  String s(static_cast<size_t>(Digits), u'0');
-  uint32_t v = static_cast<uint32_t>(Color);
-  for (int32_t i = Digits - 1; i >= 0; --i) {
-    s[static_cast<size_t>(i)] = kHex[v & 15u];
-    v >>= 4;
-  }
-  return s;
-}
-
-TColor HexStrToColor(StringView HexStr) {
-  size_t lo = 0, hi = HexStr.size();
-  while (lo < hi && HexStr[lo] == u' ') ++lo;
-  while (hi > lo && HexStr[hi - 1] == u' ') --hi;
-  if (lo == hi) return 0;
-  size_t i = lo;
-  if (HexStr[i] == u'$') ++i;
-  while (i < hi && HexStr[i] == u' ') ++i;
-  uint32_t value = 0;
-  for (; i < hi; ++i) {
-    Char c = HexStr[i];
-    if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
-    uint32_t digit;
-    if (c >= u'0' && c <= u'9') {
-      digit = static_cast<uint32_t>(c - u'0');
-    } else if (c >= u'A' && c <= u'F') {
-      digit = static_cast<uint32_t>(c - u'A' + 10);
-    } else {
-      break;
-    }
-    value = (value << 4) | digit;
-  }
-  return static_cast<TColor>(value);
-}
-
-// ---- random colours ----
-
-TColor RandomColor() {
-  const int32_t b = Random(256);
-  const int32_t g = Random(256);
-  const int32_t r = Random(256);
-  return RGBToColor(r, g, b);
-}
-
-TColor RandomColor(uint8_t RLow, uint8_t RHigh, uint8_t GLow, uint8_t GHigh, uint8_t BLow, uint8_t BHigh) {
-  auto draw = [](uint8_t low, uint8_t high) {
-    if (low > high) {
-      const uint8_t t = low;
-      low = high;
-      high = t;
-    }
-    return low + Random(high - low + 1);
-  };
-  const int32_t b = draw(BLow, BHigh);
-  const int32_t g = draw(GLow, GHigh);
-  const int32_t r = draw(RLow, RHigh);
-  return RGBToColor(r, g, b);
-}
 
 // ---- HSL ----
 
@@ -403,45 +292,6 @@ int32_t ColorToGray(TColor Color) { return RGBtoGray(GetRValue(Color), GetGValue
 
 TColor ColorToGrayColor(TColor Color) {
   return RGBtoGrayColor(GetRValue(Color), GetGValue(Color), GetBValue(Color));
-}
-
-// ---- wavelength ----
-
-TColor WavelengthToColor(int32_t Wavelength, double Gamma) {
-  const double l = Wavelength;
-  double r = 0, g = 0, b = 0;
-  if (Wavelength >= 380 && Wavelength < 440) {
-    r = (440.0 - l) / 60.0;
-    b = 1;
-  } else if (Wavelength >= 440 && Wavelength < 490) {
-    g = (l - 440.0) / 50.0;
-    b = 1;
-  } else if (Wavelength >= 490 && Wavelength < 510) {
-    g = 1;
-    b = (510.0 - l) / 20.0;
-  } else if (Wavelength >= 510 && Wavelength < 580) {
-    r = (l - 510.0) / 70.0;
-    g = 1;
-  } else if (Wavelength >= 580 && Wavelength < 645) {
-    r = 1;
-    g = (645.0 - l) / 65.0;
-  } else if (Wavelength >= 645 && Wavelength < 780) {
-    r = 1;
-  }
-  double f;
-  if (Wavelength > 700) {
-    f = (780.0 - l) * 0.7 / 80.0 + 0.3;
-  } else if (Wavelength < 420) {
-    f = (l - 380.0) * 0.7 / 40.0 + 0.3;
-  } else {
-    f = 1.0;
-  }
-  if (f < 0) f = 0;
-  auto channel = [f, Gamma](double fraction) -> int32_t {
-    if (f == 0 || fraction == 0) return 0;
-    return colors_detail::Channel(RoundHalfEven(std::exp(Gamma * std::log(f * fraction)) * 255.0));
-  };
-  return RGBToColor(channel(r), channel(g), channel(b));
 }
 
 }  // namespace kvo
