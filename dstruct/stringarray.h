@@ -446,8 +446,12 @@ class TStringArray : public TComponent {
   // SaveAsXMLFile
   //
   // Writes the XML declaration and the table (format above) to the file
-  // FName, replacing it. DataID goes into the dataid attribute. Errors of
-  // the file layer (EInOutError) pass through.
+  // FName, replacing it. DataID goes into the dataid attribute. The file
+  // is saved without loss (SaveTextFileWithoutLoss): it is written aside
+  // and renamed over FName only when complete, so a failure, or an
+  // exception from an OnChange or other handler the save runs, leaves the
+  // previous file as it was. Errors of the file layer (EInOutError) pass
+  // through.
   void SaveAsXMLFile(const String& FName, const String& DataID) const;
 
   // LoadFromXMLFile

@@ -26,13 +26,23 @@ constexpr int kMaxLinkHops = 40;
 // someone else is creating files of the same pattern at the same moment.
 constexpr int kMaxNameTries = 100;
 
-[[noreturn]] void RaiseCreate(const String& name, int err) {
-  throw EFCreateError(u"Cannot create file \"" + name + u"\". " + SysErrorMessage(err));
-}
+// Raises the failures of one save, naming the target. A stream save
+// raises the stream errors; a text save raises the text-file layer's
+// EInOutError with the errno value, in the forms TTextFile uses.
+struct Failure {
+  const String& name;
+  bool text;
 
-[[noreturn]] void RaiseWrite(const String& name, int err) {
-  throw EWriteError(u"Cannot write file \"" + name + u"\". " + SysErrorMessage(err));
-}
+  [[noreturn]] void Create(int err) const {
+    const String msg = u"Cannot create file \"" + name + u"\". " + SysErrorMessage(err);
+    if (text) throw EInOutError(msg, err);
+    throw EFCreateError(msg);
+  }
+  [[noreturn]] void Write(int err) const {
+    if (text) throw EInOutError(SysErrorMessage(err) + u" (file \"" + name + u"\")", err);
+    throw EWriteError(u"Cannot write file \"" + name + u"\". " + SysErrorMessage(err));
+  }
+};
 
 // Opens with the calls interrupted by a signal repeated. The platform's
 // shared open helper is not available to this module yet; this small one
@@ -51,7 +61,7 @@ int OpenRetry(const std::string& path, int flags, mode_t mode) {
 // error.
 class TSaveStream : public THandleStream {
  public:
-  TSaveStream(int fd, const String& name) : THandleStream(fd), FName(name) {}
+  TSaveStream(int fd, const Failure& fail) : THandleStream(fd), FFail(fail) {}
 
   int32_t Write(const void* Buffer, int32_t Count) override {
     if (Count <= 0) return 0;
@@ -61,18 +71,18 @@ class TSaveStream : public THandleStream {
       const ssize_t n = ::write(FHandle, p + done, static_cast<size_t>(Count - done));
       if (n < 0) {
         if (errno == EINTR) continue;
-        RaiseWrite(FName, errno);
+        FFail.Write(errno);
       }
       // A regular file never accepts 0 bytes of a non-empty write; should a
       // device do so, the full disk is the honest reason.
-      if (n == 0) RaiseWrite(FName, ENOSPC);
+      if (n == 0) FFail.Write(ENOSPC);
       done += static_cast<int32_t>(n);
     }
     return done;
   }
 
  private:
-  const String& FName;
+  const Failure& FFail;
 };
 
 // The temporary file while it exists: closed and removed unless the save
@@ -158,57 +168,57 @@ std::string CutName(const std::string& name, size_t limit) {
 
 // Writes straight into a device, FIFO or terminal: there is no old content
 // to keep, and a rename would replace the special file by a plain one.
-void WriteSpecial(const String& FileName, const std::string& path,
+void WriteSpecial(const Failure& fail, const std::string& path,
                   const std::function<void(TStream*)>& Writer) {
   TempFile file;
   // Without O_NONBLOCK a FIFO nobody reads would block the open for ever;
   // with it such a FIFO fails (ENXIO). Writing then blocks as usual.
   file.fd = OpenRetry(path, O_WRONLY | O_NONBLOCK, 0);
-  if (file.fd < 0) RaiseCreate(FileName, errno);
+  if (file.fd < 0) fail.Create(errno);
   const int fl = ::fcntl(file.fd, F_GETFL);
-  if (fl < 0 || ::fcntl(file.fd, F_SETFL, fl & ~O_NONBLOCK) != 0) RaiseCreate(FileName, errno);
-  TSaveStream stream(file.fd, FileName);
+  if (fl < 0 || ::fcntl(file.fd, F_SETFL, fl & ~O_NONBLOCK) != 0) fail.Create(errno);
+  TSaveStream stream(file.fd, fail);
   Writer(&stream);
   const int fd = file.fd;
   file.fd = -1;
-  if (::close(fd) != 0 && errno != EINTR) RaiseWrite(FileName, errno);
+  if (::close(fd) != 0 && errno != EINTR) fail.Write(errno);
 }
 
-}  // namespace
+void Save(const String& FileName, bool text, const std::function<void(TStream* Dest)>& Writer) {
+  const Failure fail{FileName, text};
 
-void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStream* Dest)>& Writer) {
   std::string path = ToUtf8(FileName);
-  if (path.empty()) RaiseCreate(FileName, ENOENT);
+  if (path.empty()) fail.Create(ENOENT);
   // A name with an embedded NUL would silently name another file.
-  if (path.find('\0') != std::string::npos) RaiseCreate(FileName, EINVAL);
+  if (path.find('\0') != std::string::npos) fail.Create(EINVAL);
 
   struct stat st {};
   bool exists = ::stat(path.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) RaiseCreate(FileName, errno);
+  if (!exists && errno != ENOENT) fail.Create(errno);
   if (exists) {
-    if (S_ISDIR(st.st_mode)) RaiseCreate(FileName, EISDIR);
+    if (S_ISDIR(st.st_mode)) fail.Create(EISDIR);
     if (!S_ISREG(st.st_mode)) {
-      WriteSpecial(FileName, path, Writer);
+      WriteSpecial(fail, path, Writer);
       return;
     }
   }
-  if (const int err = ResolveLinks(path)) RaiseCreate(FileName, err);
+  if (const int err = ResolveLinks(path)) fail.Create(err);
   const std::string folder = FolderOf(path);
   const std::string base = path.substr(folder.size());
   // "name/" asks for a folder.
-  if (base.empty()) RaiseCreate(FileName, EISDIR);
+  if (base.empty()) fail.Create(EISDIR);
   if (exists) {
     // The link chain may have changed since the stat; take the facts of
     // the file actually replaced.
     if (::stat(path.c_str(), &st) != 0) {
       exists = false;
-      if (errno != ENOENT) RaiseCreate(FileName, errno);
+      if (errno != ENOENT) fail.Create(errno);
     } else if (!S_ISREG(st.st_mode)) {
-      RaiseCreate(FileName, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+      fail.Create(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     } else if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
       // A file the process may not write stays as it is, although the
       // folder would let us replace it.
-      RaiseCreate(FileName, errno);
+      fail.Create(errno);
     }
   }
 
@@ -223,7 +233,7 @@ void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStrea
   for (int attempt = 0; temp.fd < 0; ++attempt) {
     temp.path = stem + RandomTag() + ".tmp";
     temp.fd = OpenRetry(temp.path, O_RDWR | O_CREAT | O_EXCL, createMode);
-    if (temp.fd < 0 && (errno != EEXIST || attempt + 1 >= kMaxNameTries)) RaiseCreate(FileName, errno);
+    if (temp.fd < 0 && (errno != EEXIST || attempt + 1 >= kMaxNameTries)) fail.Create(errno);
   }
   temp.remove = true;
 
@@ -233,19 +243,19 @@ void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStrea
     // changing it clears set-user and set-group bits, which the mode below
     // puts back.
     if (::fchown(temp.fd, st.st_uid, st.st_gid) != 0) (void)::fchown(temp.fd, static_cast<uid_t>(-1), st.st_gid);
-    if (::fchmod(temp.fd, st.st_mode & 07777) != 0) RaiseCreate(FileName, errno);
+    if (::fchmod(temp.fd, st.st_mode & 07777) != 0) fail.Create(errno);
   }
 
   {
-    TSaveStream stream(temp.fd, FileName);
+    TSaveStream stream(temp.fd, fail);
     Writer(&stream);
   }
-  if (::fsync(temp.fd) != 0) RaiseWrite(FileName, errno);
+  if (::fsync(temp.fd) != 0) fail.Write(errno);
   const int fd = temp.fd;
   temp.fd = -1;
   // Some file systems report a failed write only when the file is closed.
-  if (::close(fd) != 0 && errno != EINTR) RaiseWrite(FileName, errno);
-  if (::rename(temp.path.c_str(), path.c_str()) != 0) RaiseCreate(FileName, errno);
+  if (::close(fd) != 0 && errno != EINTR) fail.Write(errno);
+  if (::rename(temp.path.c_str(), path.c_str()) != 0) fail.Create(errno);
   temp.remove = false;
 
   // The rename lives in the folder: flush it too, so that the new name
@@ -256,13 +266,19 @@ void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStrea
     const int rc = ::fsync(dirFd);
     const int err = errno;
     ::close(dirFd);
-    if (rc != 0 && err != EINVAL && err != EROFS && err != EBADF) RaiseWrite(FileName, err);
+    if (rc != 0 && err != EINVAL && err != EROFS && err != EBADF) fail.Write(err);
   }
+}
+
+}  // namespace
+
+void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStream* Dest)>& Writer) {
+  Save(FileName, false, Writer);
 }
 
 void SaveTextFileWithoutLoss(const String& FileName,
                              const std::function<void(TTextFile& F)>& Writer) {
-  SaveFileWithoutLoss(FileName, [&](TStream* Dest) {
+  Save(FileName, true, [&](TStream* Dest) {
     TTextFile f(FileName);
     f.RewriteStream(Dest);
     Writer(f);

@@ -73,7 +73,15 @@ void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStrea
 // SaveFileWithoutLoss for text: Writer gets a TTextFile open for writing
 // into the temporary file (see TTextFile::RewriteStream; its FileName() is
 // FileName) and the text file is closed, so all buffered text is written,
-// before the file is flushed and renamed. Errors as SaveFileWithoutLoss.
+// before the file is flushed and renamed.
+//
+// Errors: the same failures as SaveFileWithoutLoss, raised as the text-file
+// layer's error, so that a text save fails as TTextFile::Rewrite and
+// TTextFile::Write do: EInOutError with the errno value as ErrorCode(),
+// "Cannot create file \"<name>\". <reason>" where the file cannot be made
+// and "<reason> (file \"<name>\")" where writing fails (also inside
+// Writer's Write and WriteLn calls). Whatever Writer throws is rethrown
+// unchanged; the old file stays as it was in every case.
 void SaveTextFileWithoutLoss(const String& FileName,
                              const std::function<void(TTextFile& F)>& Writer);
 

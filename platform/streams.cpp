@@ -13,6 +13,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/os.h"
+#include "platform/savefile.h"
 
 namespace kvo {
 
@@ -302,8 +303,7 @@ void TMemoryStream::SaveToStream(TStream* Stream) const {
 }
 
 void TMemoryStream::SaveToFile(const String& FileName) const {
-  TFileStream f(FileName, fmCreate);
-  SaveToStream(&f);
+  SaveFileWithoutLoss(FileName, [this](TStream* Dest) { SaveToStream(Dest); });
 }
 
 // ----------------------------------------------------------- TStringStream

@@ -2,21 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/exceptions.h"
 #include "platform/os.h"
 #include "support/files.h"
+#include "support/fsizelimit.h"
 #include "support/tempdir.h"
 
 namespace kvo {
@@ -26,14 +23,9 @@ namespace fs = std::filesystem;
 using kvo::testing::Slurp;
 using kvo::testing::Spit;
 using kvo::testing::TempDir;
+using kvo::testing::WithFileSizeLimit;
 
-// The names in a folder, sorted: a stray temporary file shows up here.
-std::vector<std::string> Listing(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> Listing(const fs::path& dir) { return kvo::testing::FolderListing(dir); }
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
@@ -114,31 +106,6 @@ TEST(SaveFile, WriterExceptionLeavesOldFileAndNoTemporary) {
   EXPECT_EQ(after.st_ino, before.st_ino);  // the very same file, untouched
 }
 
-// Runs `body` in a child process with a file-size limit of `limit` bytes
-// and SIGXFSZ ignored, so that writes beyond it fail with EFBIG. The
-// child's exit code is the result of `body` (0 for success); the parent's
-// limit and signal handling never change.
-int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit rl{};
-    ::getrlimit(RLIMIT_FSIZE, &rl);
-    rl.rlim_cur = limit;
-    if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(90);
-    int code = 91;
-    try {
-      code = body();
-    } catch (...) {
-      code = 92;
-    }
-    ::_exit(code);
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
-
 TEST(SaveFile, FileSizeLimitLeavesOldFileIntact) {
   TempDir dir;
   const std::string target = dir.file("big.txt");
@@ -147,32 +114,38 @@ TEST(SaveFile, FileSizeLimitLeavesOldFileIntact) {
 
   struct Case {
     const char* what;
+    bool text;  // a text save, which raises EInOutError
     std::function<void()> save;
   };
   const String name = Name(target);
   const std::vector<Case> cases = {
-      {"stream writer", [&] { SaveFileWithoutLoss(name, Writes(std::string(1 << 20, 'n'))); }},
-      {"text writer",
+      {"stream writer", false, [&] { SaveFileWithoutLoss(name, Writes(std::string(1 << 20, 'n'))); }},
+      {"text writer", true,
        [&] {
          SaveTextFileWithoutLoss(name, [](TTextFile& f) {
            for (int i = 0; i < 20000; ++i) f.WriteLn(u"a line of text that adds up");
          });
        }},
-      {"text writer, failure at close",
+      {"text writer, failure at close", true,
        [&] { SaveTextFileWithoutLoss(name, [](TTextFile& f) { f.Write(String(8000, u'z')); }); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // 1: wrong exception, 2: no exception, 3: message lacks the reason.
+    // 1: wrong exception, 2: no exception, 3: message lacks the reason or
+    // the name, 4: wrong error code.
     const int code = WithFileSizeLimit(4096, [&]() -> int {
+      auto named = [](const char* what) {
+        const std::string w = what;
+        return w.find("big.txt") != std::string::npos &&
+               w.find(ToUtf8(SysErrorMessage(EFBIG))) != std::string::npos;
+      };
       try {
         c.save();
       } catch (const EWriteError& e) {
-        const std::string what = e.what();
-        return what.find("big.txt") != std::string::npos &&
-                       what.find(ToUtf8(SysErrorMessage(EFBIG))) != std::string::npos
-                   ? 0
-                   : 3;
+        return c.text ? 1 : named(e.what()) ? 0 : 3;
+      } catch (const EInOutError& e) {
+        if (!c.text) return 1;
+        return !named(e.what()) ? 3 : e.ErrorCode() == EFBIG ? 0 : 4;
       } catch (...) {
         return 1;
       }
@@ -217,6 +190,14 @@ TEST(SaveFile, TargetsThatCannotBeMadeRaiseCreateError) {
       ADD_FAILURE() << "no error";
     } catch (const EFCreateError& e) {
       EXPECT_NE(e.Message().find(SysErrorMessage(c.err)), String::npos) << e.what();
+    }
+    // The text save reports the same failure as the text-file layer does.
+    try {
+      SaveTextFileWithoutLoss(Name(c.path), [&](TTextFile&) { called = true; });
+      ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode(), c.err);
+      EXPECT_EQ(e.Message().rfind(u"Cannot create file", 0), 0u) << e.what();
     }
     EXPECT_FALSE(called);
     EXPECT_EQ(Listing(dir.path()), before);
