@@ -1,4 +1,4 @@
-// TStringArray storage: the pool, cells, resizing, attributes, copying.
+// TStringArray storage: cells, resizing, attributes, copying.
 #include "dstruct/stringarray.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "dstruct/internal/stringpool.h"
 #include "kvobase/errors.h"
 #include "platform/convert.h"
 #include "platform/exceptions.h"
@@ -29,25 +30,6 @@ std::string CellBytes(StringView s, size_t limit) {
   return out;
 }
 
-// Copies n (at most 255) bytes. Cell texts are short, and a general memcpy
-// of a variable length compiles to a string move whose start-up costs more
-// than the copy; fixed-size pieces that may overlap do not.
-inline void CopyShort(uint8_t* dst, const char* src, uint32_t n) {
-  if (n >= 8) {
-    uint32_t i = 0;
-    for (; i + 8 < n; i += 8) std::memcpy(dst + i, src + i, 8);
-    std::memcpy(dst + n - 8, src + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(dst, src, 4);
-    std::memcpy(dst + n - 4, src + n - 4, 4);
-  } else {
-    for (uint32_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(src[i]);
-  }
-}
-
-uint32_t BlockOf(uint32_t a) { return a >> 16; }
-uint32_t PosOf(uint32_t a) { return a & 0xFFFF; }
-
 [[noreturn]] void RaiseNumeric(int32_t c, int32_t r, std::string_view text) {
   throw EKVODStructError(u"Class TStringArray: invalid numeric string: [" + IntToStr(c) + u"," +
                          IntToStr(r) + u"]: " + FromLatin1(text));
@@ -63,9 +45,7 @@ TStringArray::TStringArray(TComponent* AOwner) : TComponent(AOwner) {
     ResetSortIndex();
     FRowAttrib.assign(FRAllocated, 0);
     FColAttrib.assign(FNCol, 0);
-    FStgPool.push_back(std::make_unique<TStringPool>());
-    FFirstFree.assign(1, 1);
-    FNumPoolAddr = 1;
+    FPool = std::make_unique<internal::TShortStringPool>();
   } catch (const std::bad_alloc&) {
     throw EKVODStructError(u"Class TStringArray: failed to initialize (out of memory)");
   }
@@ -73,9 +53,9 @@ TStringArray::TStringArray(TComponent* AOwner) : TComponent(AOwner) {
 
 TStringArray::~TStringArray() = default;
 
-int32_t TStringArray::FirstFreePosition(int32_t Block) const {
-  return Block >= 1 && Block <= FNumPoolAddr ? FFirstFree[Block - 1] : 0;
-}
+int32_t TStringArray::NumBuffers() const { return FPool->NumBlocks(); }
+
+int32_t TStringArray::FirstFreePosition(int32_t Block) const { return FPool->FirstFree(Block); }
 
 void TStringArray::Changed() {
   if (FOnChange) FOnChange(this);
@@ -90,10 +70,7 @@ void TStringArray::ResetSortIndex() {
   std::iota(FSortIx.begin(), FSortIx.begin() + FRAllocated, 1);
 }
 
-std::string_view TStringArray::SlotText(uint32_t a) const {
-  const uint8_t* slot = FStgPool[BlockOf(a) - 1]->data() + (PosOf(a) - 1);
-  return {reinterpret_cast<const char*>(slot + 1), slot[0]};
-}
+std::string_view TStringArray::CellView(int32_t c, int32_t p) const { return FPool->Text(Addr(c, p)); }
 
 // ---- Cells ------------------------------------------------------------------
 
@@ -107,39 +84,7 @@ String TStringArray::GetUnicodeString(int32_t c, int32_t r) const {
   return FromLatin1(CellView(c, Phys(r)));
 }
 
-void TStringArray::StoreText(uint32_t& a, std::string_view s) {
-  const uint32_t L = static_cast<uint32_t>(std::min<size_t>(s.size(), kMaxShortString));
-  if (a != 0) {
-    uint8_t* slot = FStgPool[BlockOf(a) - 1]->data() + (PosOf(a) - 1);
-    if (slot[0] >= L) {
-      // Rewrite in place: the slot's surplus bytes become garbage.
-      slot[0] = static_cast<uint8_t>(L);
-      CopyShort(slot + 1, s.data(), L);
-      return;
-    }
-  }
-  // First fit: the first block whose first free position f leaves room for
-  // the slot without touching the block's last byte (32768 - f > L).
-  int32_t k = FFitFrom[L];
-  while (k < FNumPoolAddr && StringPoolSize - FFirstFree[k] <= static_cast<int32_t>(L)) ++k;
-  FFitFrom[L] = k;
-  if (k == FNumPoolAddr) {
-    if (FNumPoolAddr >= MaxStringPoolBlocks)
-      throw EKVODStructError(u"Class TStringArray: string pool is full");
-    // Both lists get their room first, so that neither grows alone.
-    if (FStgPool.size() == FStgPool.capacity()) FStgPool.reserve(2 * FStgPool.size() + 1);
-    if (FFirstFree.size() == FFirstFree.capacity()) FFirstFree.reserve(2 * FFirstFree.size() + 1);
-    FStgPool.push_back(std::make_unique<TStringPool>());
-    FFirstFree.push_back(1);
-    ++FNumPoolAddr;
-  }
-  const int32_t f = FFirstFree[k];
-  uint8_t* slot = FStgPool[k]->data() + (f - 1);
-  slot[0] = static_cast<uint8_t>(L);
-  CopyShort(slot + 1, s.data(), L);
-  FFirstFree[k] = f + static_cast<int32_t>(L) + 1;
-  a = (static_cast<uint32_t>(k + 1) << 16) + static_cast<uint32_t>(f);
-}
+void TStringArray::StoreText(uint32_t& a, std::string_view s) { FPool->Store(a, s); }
 
 void TStringArray::SetString(int32_t c, int32_t r, std::string_view s) {
   if (!InTable(c, r)) return;
@@ -242,10 +187,7 @@ void TStringArray::Clear() {
   ResetSortIndex();
   std::fill_n(FRowAttrib.begin(), FNRow, uint8_t{0});
   std::fill(FColAttrib.begin(), FColAttrib.end(), uint8_t{0});
-  FStgPool.resize(1);
-  FFirstFree.assign(1, 1);
-  FNumPoolAddr = 1;
-  FFitFrom.fill(0);
+  FPool->Clear();
 }
 
 void TStringArray::Fill(std::string_view s) {
@@ -260,37 +202,14 @@ void TStringArray::Fill(std::string_view s) {
 void TStringArray::Fill(StringView s) { Fill(std::string_view(CellBytes(s, kMaxShortString))); }
 
 void TStringArray::GarbageCollection() {
-  // Each block is compacted on its own with its live slots in the order
-  // columns 0 .. NrOfColumns, physical rows 1 .. NrOfRows. One pass buckets
-  // the live cells by block (a counting sort that keeps that order), so the
-  // work is one visit per cell instead of one per cell and block.
-  std::vector<int64_t> start(static_cast<size_t>(FNumPoolAddr) + 1, 0);
-  for (int32_t c = 0; c <= FNCol; ++c)
-    for (int32_t p = 0; p < FNRow; ++p)
-      if (const uint32_t a = FPoiArray[c][p]) ++start[BlockOf(a)];
-  for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-  // start[b - 1] .. start[b] - 1 will hold block b's cells.
-  std::vector<uint32_t*> cells(static_cast<size_t>(start.back()));
-  std::vector<int64_t> next(start.begin(), start.end() - 1);
-  for (int32_t c = 0; c <= FNCol; ++c)
-    for (int32_t p = 0; p < FNRow; ++p)
-      if (const uint32_t a = FPoiArray[c][p]) cells[next[BlockOf(a) - 1]++] = &FPoiArray[c][p];
-  TStringPool scratch;
-  for (int32_t b = 1; b <= FNumPoolAddr; ++b) {
-    TStringPool& block = *FStgPool[b - 1];
-    int32_t n = 1;
-    for (int64_t i = start[b - 1]; i < start[b]; ++i) {
-      uint32_t& a = *cells[i];
-      const uint8_t* slot = block.data() + (PosOf(a) - 1);
-      const int32_t len = slot[0] + 1;
-      std::memcpy(scratch.data() + (n - 1), slot, len);
-      a = (static_cast<uint32_t>(b) << 16) + static_cast<uint32_t>(n);
-      n += len;
+  // Each block is packed in the order columns 0 .. NrOfColumns, physical
+  // rows 1 .. NrOfRows.
+  FPool->Compact([this](auto&& cell) {
+    for (int32_t c = 0; c <= FNCol; ++c) {
+      uint32_t* cells = FPoiArray[c].data();
+      for (int32_t p = 0; p < FNRow; ++p) cell(cells[p]);
     }
-    std::memcpy(block.data(), scratch.data(), static_cast<size_t>(n - 1));
-    FFirstFree[b - 1] = n;
-  }
-  FFitFrom.fill(0);
+  });
 }
 
 // ---- Attributes and emptiness -------------------------------------------------
@@ -341,14 +260,11 @@ void TStringArray::SwapContents(TStringArray& Other) {
   std::swap(FNRow, Other.FNRow);
   std::swap(FAllocRowsBy, Other.FAllocRowsBy);
   std::swap(FRAllocated, Other.FRAllocated);
-  std::swap(FNumPoolAddr, Other.FNumPoolAddr);
-  FFirstFree.swap(Other.FFirstFree);
   FPoiArray.swap(Other.FPoiArray);
   FSortIx.swap(Other.FSortIx);
-  FStgPool.swap(Other.FStgPool);
+  FPool.swap(Other.FPool);
   FRowAttrib.swap(Other.FRowAttrib);
   FColAttrib.swap(Other.FColAttrib);
-  std::swap(FFitFrom, Other.FFitFrom);
 }
 
 void TStringArray::Assign(const TPersistent* Source) {
@@ -359,11 +275,9 @@ void TStringArray::Assign(const TPersistent* Source) {
   }
   if (src == this) return;
   try {
-    std::vector<std::unique_ptr<TStringPool>> pool;
-    pool.reserve(src->FStgPool.size());
-    for (const auto& block : src->FStgPool) pool.push_back(std::make_unique<TStringPool>(*block));
+    auto pool = std::make_unique<internal::TShortStringPool>(*src->FPool);
     std::vector<std::vector<uint32_t>> poi = src->FPoiArray;
-    std::vector<int32_t> firstFree = src->FFirstFree, sortIx = src->FSortIx;
+    std::vector<int32_t> sortIx = src->FSortIx;
     std::vector<uint8_t> rowAttrib = src->FRowAttrib, colAttrib = src->FColAttrib;
     TNotifyEvent onChange = src->FOnChange;
     TBeforeSortExchgEvent onBef = src->FOnBefSortExc;
@@ -373,17 +287,14 @@ void TStringArray::Assign(const TPersistent* Source) {
     FNRow = src->FNRow;
     FAllocRowsBy = src->FAllocRowsBy;
     FRAllocated = src->FRAllocated;
-    FNumPoolAddr = src->FNumPoolAddr;
-    FFirstFree.swap(firstFree);
     FPoiArray.swap(poi);
     FSortIx.swap(sortIx);
-    FStgPool.swap(pool);
+    FPool.swap(pool);
     FRowAttrib.swap(rowAttrib);
     FColAttrib.swap(colAttrib);
     FOnChange.swap(onChange);
     FOnBefSortExc.swap(onBef);
     FOnPercentDone.swap(onPercent);
-    FFitFrom = src->FFitFrom;
   } catch (const std::bad_alloc&) {
     throw EKVODStructError(u"Class TStringArray: not enough memory to copy");
   }

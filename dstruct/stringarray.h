@@ -83,6 +83,10 @@
 
 namespace kvo {
 
+namespace internal {
+class TShortStringPool;
+}
+
 // Size of one pool block in bytes.
 inline constexpr int32_t StringPoolSize = 32768;
 
@@ -148,7 +152,7 @@ class TStringArray : public TComponent {
   // NumBuffers
   //
   // The number of pool blocks (>= 1); shows how far the pool has grown.
-  int32_t NumBuffers() const { return FNumPoolAddr; }
+  int32_t NumBuffers() const;
 
   // AllocatedRows
   //
@@ -446,8 +450,12 @@ class TStringArray : public TComponent {
   // SaveAsXMLFile
   //
   // Writes the XML declaration and the table (format above) to the file
-  // FName, replacing it. DataID goes into the dataid attribute. Errors of
-  // the file layer (EInOutError) pass through.
+  // FName, replacing it. DataID goes into the dataid attribute. The file
+  // is saved without loss (SaveTextFileWithoutLoss): it is written aside
+  // and renamed over FName only when complete, so a failure, or an
+  // exception from an OnChange or other handler the save runs, leaves the
+  // previous file as it was. Errors of the file layer (EInOutError) pass
+  // through.
   void SaveAsXMLFile(const String& FName, const String& DataID) const;
 
   // LoadFromXMLFile
@@ -483,13 +491,8 @@ class TStringArray : public TComponent {
   // Physical row of logical row r (in range).
   int32_t Phys(int32_t r) const { return FSortIx[r - 1]; }
   bool InTable(int32_t c, int32_t r) const { return c >= 0 && c <= FNCol && r >= 1 && r <= FNRow; }
-  // The bytes of the slot at address a (a != 0), without its length byte.
-  std::string_view SlotText(uint32_t a) const;
   // The text of cell (c, physical row p) as a view into the pool.
-  std::string_view CellView(int32_t c, int32_t p) const {
-    const uint32_t a = Addr(c, p);
-    return a == 0 ? std::string_view() : SlotText(a);
-  }
+  std::string_view CellView(int32_t c, int32_t p) const;
   // Writes the bytes into the cell whose address is `a` (in/out).
   void StoreText(uint32_t& a, std::string_view s);
   // Resize without notifying; Attempted tells whether Resize would notify
@@ -510,23 +513,18 @@ class TStringArray : public TComponent {
   int32_t FNRow = 1;
   int32_t FAllocRowsBy = 10;
   int32_t FRAllocated = 0;
-  int32_t FNumPoolAddr = 0;
-  std::vector<int32_t> FFirstFree;
   // FPoiArray[c][p - 1]: address of column c, physical row p. Decision:
   // unsigned, since block numbers above 32767 set the top bit.
   std::vector<std::vector<uint32_t>> FPoiArray;
   std::vector<int32_t> FSortIx;
-  std::vector<std::unique_ptr<TStringPool>> FStgPool;
+  // The texts (dstruct/internal/stringpool.h); held through a pointer so
+  // that this header does not need the internal one. Never null.
+  std::unique_ptr<internal::TShortStringPool> FPool;
   std::vector<uint8_t> FRowAttrib;
   std::vector<uint8_t> FColAttrib;
   TNotifyEvent FOnChange;
   TBeforeSortExchgEvent FOnBefSortExc;
   TOnPercentDoneEvent FOnPercentDone;
-  // FFitFrom[L]: no block below this index (0-based) has room for a slot of
-  // length L. Free room only shrinks between compactions, so the first-fit
-  // walk for length L can start here and still find the first block that
-  // fits. Reset whenever blocks are compacted, cleared or copied.
-  std::array<int32_t, 256> FFitFrom{};
 };
 
 }  // namespace kvo

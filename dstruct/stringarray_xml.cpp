@@ -5,6 +5,7 @@
 #include "dstruct/stringarray.h"
 #include "platform/convert.h"
 #include "platform/exceptions.h"
+#include "platform/savefile.h"
 
 namespace kvo {
 
@@ -320,10 +321,7 @@ void TStringArray::WriteToOpenXMLFile(TTextFile& TFile, bool CreateHeader,
 }
 
 void TStringArray::SaveAsXMLFile(const String& FName, const String& DataID) const {
-  TTextFile f(FName);
-  f.Rewrite();
-  WriteToOpenXMLFile(f, true, DataID);
-  f.Close();
+  SaveTextFileWithoutLoss(FName, [&](TTextFile& f) { WriteToOpenXMLFile(f, true, DataID); });
 }
 
 bool TStringArray::ReadFromOpenXMLFile(TTextFile& TFile, const String& DataID) {

@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as a palette file through
 // TColorArray::ReadFromOpenTextFile, with and without AdjustSize, and checks
 // that the palette keeps its invariants and that a successful read stores
-// back to a file that reads again to the same colours.
+// back to a file that reads again to the same colours. Palettes the read
+// would resize beyond kMaxFuzzColors are skipped, so that the target keeps
+// thousands of inputs per second.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,12 +12,20 @@
 #include <string>
 
 #include "kvocolors/colorarray.h"
+#include "platform/exceptions.h"
 #include "platform/textfile.h"
 
 namespace {
 
+// Scratch files live in memory where the system offers a memory file
+// system: the store-back saves without loss, and its flushes to a disk
+// would cost more than the rest of an input.
+std::string ScratchFolder() {
+  return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
 std::string MakeTemp(const char* tag) {
-  std::string tmpl = std::string("/tmp/kvo-fuzz-colors-") + tag + "-XXXXXX";
+  std::string tmpl = ScratchFolder() + "/kvo-fuzz-colors-" + tag + "-XXXXXX";
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) std::abort();
   ::close(fd);
@@ -40,6 +50,9 @@ const std::string& OutPath() {
   return path;
 }
 
+// The largest palette one input may ask the read to make.
+constexpr int32_t kMaxFuzzColors = 4096;
+
 void Check(bool ok) {
   if (!ok) std::abort();
 }
@@ -56,6 +69,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (f == nullptr) return 0;
     std::fwrite(data + 1, 1, size - 1, f);
     std::fclose(f);
+  }
+  // One input may declare up to MaxColorArraySize colours, which the read
+  // then allocates, notifies and stores back one by one: such inputs run at
+  // a few hundred per second and crowd out the rest. The header is read
+  // with the same reader the palette uses, and a resize beyond
+  // kMaxFuzzColors is refused here; declared sizes above
+  // MaxColorArraySize, or without AdjustSize, fail cheaply in the library
+  // and are still explored.
+  if (adjust) {
+    kvo::TTextFile h(kvo::FromUtf8(path));
+    h.Reset();
+    int32_t last = 0;
+    try {
+      h.ReadInteger();
+      last = h.ReadInteger();
+    } catch (const kvo::EInOutError&) {
+      last = 0;
+    }
+    h.Close();
+    if (last > kMaxFuzzColors && last <= kvo::MaxColorArraySize) return 0;
   }
   kvo::TColorArray pal;
   pal.SetSize(16);

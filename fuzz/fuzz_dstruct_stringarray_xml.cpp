@@ -12,6 +12,8 @@
 // end tag after them when bit 6 is set, so that the run reaches the cell
 // and attribute parsing without having to discover the frame first.
 //
+// Raw inputs that may declare more than kMaxFuzzCells cells are skipped.
+//
 // Checked: a failed read leaves the table exactly as it was; a successful
 // one fires OnChange once, gives a table within MaxXMLTableCells in its
 // identity order, and that table written with WriteToOpenXMLFile reads back
@@ -19,6 +21,7 @@
 // bytes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +40,12 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+// Scratch files live in memory where the system offers a memory file
+// system, so that three files per input do not wait for a disk.
+std::string ScratchFolder() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
+
 std::string MakeTemp(const char* tag) {
-  std::string tmpl = std::string("/tmp/kvo-fuzz-strarray-") + tag + "-XXXXXX";
+  std::string tmpl = ScratchFolder() + "/kvo-fuzz-strarray-" + tag + "-XXXXXX";
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) std::abort();
   ::close(fd);
@@ -287,6 +294,47 @@ void WriteTable(const kvo::TStringArray& t, const std::string& path, bool header
   f.Close();
 }
 
+// The largest table (columns 0 .. numcols times numrows) one raw input may
+// declare. The library accepts up to MaxXMLTableCells (2^26) cells, which
+// one input then allocates, writes back and compares cell by cell for
+// minutes; such inputs are skipped so that the target keeps exploring at
+// thousands of inputs per second. Generated inputs stay far below it.
+constexpr int64_t kMaxFuzzCells = int64_t{1} << 16;
+
+// Whether the bytes may declare a table above kMaxFuzzCells: every
+// "numcols" and "numrows" element text is read the way the reader could
+// read it (comments dropped, since the reader joins the text around them;
+// every digit counted), and a text with a reference counts as large, since a
+// reference can spell any digit.
+bool MayDeclareLargeTable(const std::string& bytes) {
+  std::string text;
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t open = bytes.find("<!--", i);
+    text.append(bytes, i, open == std::string::npos ? std::string::npos : open - i);
+    if (open == std::string::npos) break;
+    const size_t close = bytes.find("-->", open + 4);
+    if (close == std::string::npos) break;
+    i = close + 3;
+  }
+  constexpr int64_t kCap = int64_t{1} << 30;
+  int64_t most[2] = {0, 0};
+  const char* const names[2] = {"numcols", "numrows"};
+  for (int k = 0; k < 2; ++k) {
+    for (size_t pos = text.find(names[k]); pos != std::string::npos; pos = text.find(names[k], pos + 1)) {
+      const size_t start = text.find('>', pos);
+      if (start == std::string::npos) break;
+      const size_t end = text.find('<', start);
+      const std::string_view value = std::string_view(text).substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+      if (value.find('&') != std::string_view::npos) return true;
+      int64_t n = 0;
+      for (const char c : value)
+        if (c >= '0' && c <= '9') n = std::min(kCap, n * 10 + (c - '0'));
+      most[k] = std::max(most[k], n);
+    }
+  }
+  return (most[0] + 1) * most[1] > kMaxFuzzCells;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -310,6 +358,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes.append(reinterpret_cast<const char*>(data + 1), size - 1);
     if (steer & 0x40) bytes += "\n</strarray>\n";
   }
+  if (!generate && MayDeclareLargeTable(bytes)) return 0;
   if (!WriteFile(TempPath(0), bytes)) return 0;
 
   // A table with content of its own, so that an unchanged table after a

@@ -11,6 +11,7 @@
 #include "kvocolors/palettes.h"
 #include "kvocolors/rounding.h"
 #include "platform/exceptions.h"
+#include "platform/savefile.h"
 
 namespace kvo {
 
@@ -265,12 +266,17 @@ bool TColorArray::ReadFromOpenTextFile(TTextFile& F, bool AdjustSize) {
 }
 
 bool TColorArray::StoreOnFile(int32_t FirstElem, int32_t LastElem, const String& FileName) const {
+  // A palette that could not be written whole must not replace the file:
+  // the failure is turned into an exception, which makes the save keep
+  // the old file, and back into false here.
+  struct WriteFailed {};
   try {
-    TTextFile f(FileName);
-    f.Rewrite();
-    const bool ok = WriteToOpenTextFile(f, FirstElem, LastElem);
-    f.Close();
-    return ok;
+    SaveTextFileWithoutLoss(FileName, [&](TTextFile& f) {
+      if (!WriteToOpenTextFile(f, FirstElem, LastElem)) throw WriteFailed{};
+    });
+    return true;
+  } catch (const WriteFailed&) {
+    return false;
   } catch (const std::exception&) {
     return false;
   }

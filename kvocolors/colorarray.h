@@ -207,7 +207,9 @@ class TColorArray : public TComponent {
   //
   // Creates (or overwrites) FileName and writes positions FirstElem ..
   // LastElem with WriteToOpenTextFile. False when the file cannot be created
-  // or any error occurs; never raises.
+  // or any error occurs; never raises. The file is saved without loss
+  // (SaveTextFileWithoutLoss): whenever the result is false, a file that
+  // existed is left exactly as it was.
   bool StoreOnFile(int32_t FirstElem, int32_t LastElem, const String& FileName) const;
 
   // LoadFromFile

@@ -13,6 +13,7 @@
 #include "platform/fileio.h"
 #include "platform/os.h"
 #include "platform/random.h"
+#include "platform/savefile.h"
 #include "platform/streams.h"
 #include "platform/stringlist.h"
 #include "platform/strings.h"

@@ -14,6 +14,7 @@
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
 #include "platform/os.h"
+#include "platform/savefile.h"
 
 namespace kvo {
 
@@ -290,8 +291,7 @@ void TMemoryStream::SaveToStream(TStream* Stream) const {
 }
 
 void TMemoryStream::SaveToFile(const String& FileName) const {
-  TFileStream f(FileName, fmCreate);
-  SaveToStream(&f);
+  SaveFileWithoutLoss(FileName, [this](TStream* Dest) { SaveToStream(Dest); });
 }
 
 // ----------------------------------------------------------- TStringStream

@@ -186,8 +186,9 @@ class TMemoryStream : public TStream {
   // SaveToStream, SaveToFile
   //
   // Write all bytes (from offset 0 to Size) to Stream at its position, or to
-  // the named file, which is created or truncated. The own position does not
-  // change.
+  // the named file, which is created or replaced without loss
+  // (SaveFileWithoutLoss: a failure leaves a previous file as it was and
+  // raises EFCreateError or EWriteError). The own position does not change.
   void SaveToStream(TStream* Stream) const;
   void SaveToFile(const String& FileName) const;
 

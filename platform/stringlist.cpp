@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ascii.h"
+#include "platform/savefile.h"
 #include "platform/textfile.h"
 
 namespace kvo {
@@ -317,10 +318,9 @@ void TStringList::LoadFromFile(const String& FileName) {
 }
 
 void TStringList::SaveToFile(const String& FileName) const {
-  TTextFile f(FileName);
-  f.Rewrite();
-  for (const String& s : FList) f.WriteLn(s);
-  f.Close();
+  SaveTextFileWithoutLoss(FileName, [this](TTextFile& f) {
+    for (const String& s : FList) f.WriteLn(s);
+  });
 }
 
 void TStringList::Assign(const TPersistent* Source) {

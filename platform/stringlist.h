@@ -148,8 +148,9 @@ class TStringList : public TPersistent {
   //
   // Read the lines of a text file (TTextFile: UTF-8 with the Latin-1
   // fallback, any line end) into the list, replacing its contents; or write
-  // every string as a line (UTF-8, CR LF), creating or truncating the file.
-  // Errors raise EInOutError; a failed load leaves the list unchanged.
+  // every string as a line (UTF-8, CR LF), creating or replacing the file
+  // without loss (SaveTextFileWithoutLoss). Errors raise EInOutError; a
+  // failed load leaves the list unchanged, a failed save the file.
   void LoadFromFile(const String& FileName);
   void SaveToFile(const String& FileName) const;
 

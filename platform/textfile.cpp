@@ -13,6 +13,7 @@
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
 #include "platform/os.h"
+#include "platform/streams.h"
 
 namespace kvo {
 
@@ -132,11 +133,26 @@ void TTextFile::Open(int flags, bool create) {
 
 void TTextFile::Reset() { Open(O_RDONLY, false); }
 void TTextFile::Rewrite() { Open(O_WRONLY | O_CREAT | O_TRUNC, true); }
+
+void TTextFile::RewriteStream(TStream* Dest) {
+  if (FMode != tmClosed) Close();
+  if (Dest == nullptr)
+    throw EInOutError(u"Cannot create file \"" + FFileName + u"\". " + SysErrorMessage(EINVAL), EINVAL);
+  FDest = Dest;
+  FFd = -1;
+  FQLen = FQIdx = 0;
+  FHighSurrogate = 0;
+  FMode = tmOutput;
+  FOut.clear();
+  FOut.reserve(BufferSize + 8);
+}
+
 void TTextFile::Append() { Open(O_WRONLY | O_APPEND, false); }
 
 void TTextFile::CloseHandle() {
   const int fd = FFd;
   FFd = -1;
+  FDest = nullptr;
   FMode = tmClosed;
   FIn.clear();
   FIn.shrink_to_fit();
@@ -384,6 +400,17 @@ void TTextFile::WriteLn(StringView Text) {
 }
 
 void TTextFile::FlushBuffer() {
+  if (FDest != nullptr) {
+    // FOut stays below BufferSize + 8 bytes, so one count covers it.
+    try {
+      FDest->WriteBuffer(FOut.data(), static_cast<int32_t>(FOut.size()));
+    } catch (...) {
+      FOut.clear();
+      throw;
+    }
+    FOut.clear();
+    return;
+  }
   size_t done = 0;
   while (done < FOut.size()) {
     const ssize_t n = ::write(FFd, FOut.data() + done, FOut.size() - done);

@@ -29,6 +29,8 @@
 
 namespace kvo {
 
+class TStream;
+
 // Error codes of our own (see EInOutError).
 inline constexpr int ioReadBeyondEof = 100;     // no number before the end of the file
 inline constexpr int ioFileNotOpen = 103;       // the file is closed
@@ -74,6 +76,17 @@ class TTextFile {
   // Creates the file, or truncates an existing one, and opens it for
   // writing (permissions 0666 less the umask). Closes an open file first.
   void Rewrite();
+
+  // RewriteStream
+  //
+  // Opens the file for writing into Dest, from Dest's position, instead of
+  // into a file of its own; FileName() then only names it in messages. Dest
+  // is not owned: Close writes what is buffered into it and leaves it open.
+  // Errors Dest raises while the text is handed to it (EWriteError) pass
+  // through as they are, so a writer sees the stream's own failure. A null
+  // Dest raises EInOutError EINVAL ("Cannot create file"). Closes an open
+  // file first.
+  void RewriteStream(TStream* Dest);
 
   // Append
   //
@@ -185,6 +198,8 @@ class TTextFile {
   String FFileName;
   TTextFileMode FMode = tmClosed;
   int FFd = -1;
+  // Output into a stream (RewriteStream) instead of FFd; not owned.
+  TStream* FDest = nullptr;
   // Input: the bytes not yet decoded are FIn[FInPos, FInLen); FQueue holds
   // the code units of the last decoded code point not yet consumed.
   std::vector<unsigned char> FIn;

@@ -250,8 +250,9 @@ class TGrep : public TComponent {
   //   "  taMult0: ", "  taMult1: ", "   taOpti: " + the operand:
   //       "(set) " + the members, "(anychar) ", or "(string) " + the string
   // and then one line with the text of LastError ("no errors" for 0).
-  // Characters are written as UTF-8. Errors creating or writing the file
-  // raise EInOutError.
+  // Characters are written as UTF-8. The file is replaced without loss
+  // (SaveTextFileWithoutLoss); errors creating or writing it raise
+  // EInOutError and leave a previous file as it was.
   void PrintRegExp(const String& FName) const;
 
  private:

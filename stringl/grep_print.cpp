@@ -1,4 +1,5 @@
 // TGrep: the token dump file.
+#include "platform/savefile.h"
 #include "platform/textfile.h"
 #include "stringl/grep.h"
 
@@ -25,33 +26,32 @@ void AppendString(String& line, const TGrepToken& t) {
 }  // namespace
 
 void TGrep::PrintRegExp(const String& FName) const {
-  TTextFile f(FName);
-  f.Rewrite();
-  for (int32_t k = 1; k <= FLengRegExp; ++k) {
-    const TGrepToken& t = FregExp[k];
-    String line = kLabels[t.Action];
-    switch (t.Action) {
-      case taNormal: AppendString(line, t); break;
-      case taSet: AppendMembers(line, t); break;
-      case taMult0:
-      case taMult1:
-      case taOpti:
-        if (t.NumChars < 0) {
-          line += u"(set) ";
-          AppendMembers(line, t);
-        } else if (t.NumChars == 0) {
-          line += u"(anychar) ";
-        } else {
-          line += u"(string) ";
-          AppendString(line, t);
-        }
-        break;
-      default: break;
+  SaveTextFileWithoutLoss(FName, [this](TTextFile& f) {
+    for (int32_t k = 1; k <= FLengRegExp; ++k) {
+      const TGrepToken& t = FregExp[k];
+      String line = kLabels[t.Action];
+      switch (t.Action) {
+        case taNormal: AppendString(line, t); break;
+        case taSet: AppendMembers(line, t); break;
+        case taMult0:
+        case taMult1:
+        case taOpti:
+          if (t.NumChars < 0) {
+            line += u"(set) ";
+            AppendMembers(line, t);
+          } else if (t.NumChars == 0) {
+            line += u"(anychar) ";
+          } else {
+            line += u"(string) ";
+            AppendString(line, t);
+          }
+          break;
+        default: break;
+      }
+      f.WriteLn(line);
     }
-    f.WriteLn(line);
-  }
-  f.WriteLn(GrepErrorText(FError));
-  f.Close();
+    f.WriteLn(GrepErrorText(FError));
+  });
 }
 
 }  // namespace kvo

@@ -8,6 +8,7 @@
 
 #include "dstruct/stringarray.h"
 #include "platform/textfile.h"
+#include "tests/support/fsizelimit.h"
 #include "tests/support/tempdir.h"
 
 namespace kvo {
@@ -194,5 +195,30 @@ TEST_F(StringArrayXml, MalformedFilesLeaveTheTableUnchanged) {
   }
 }
 
+// The save replaces the file only when the whole table is written: a
+// failure part way (here a file-size limit) leaves the previous file.
+TEST_F(StringArrayXml, FailedSaveLeavesThePreviousFile) {
+  const std::string old = "<?xml version=\"1.0\"?><strarray dataid=\"x\"></strarray>";
+  WriteBytes(dir.file("t.xml"), old);
+  TStringArray t;
+  ASSERT_TRUE(t.Resize(3, 400));
+  t.Fill(std::string_view("a cell text of some length"));
+  const int code = testing::WithFileSizeLimit(4096, [&] {
+    try {
+      t.SaveAsXMLFile(File("t.xml"), u"x");
+    } catch (const EInOutError& e) {
+      return e.ErrorCode() == EFBIG ? 0 : 1;
+    }
+    return 2;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadBytes(dir.file("t.xml")), old);
+  EXPECT_EQ(testing::FolderListing(dir.path()), std::vector<std::string>{"t.xml"});
+  // Without the limit the same save goes through.
+  t.SaveAsXMLFile(File("t.xml"), u"x");
+  TStringArray back;
+  ASSERT_TRUE(back.LoadFromXMLFile(File("t.xml"), u"x"));
+  ExpectSameTexts(t, back);
+}
 }  // namespace
 }  // namespace kvo

@@ -11,6 +11,7 @@
 #include "kvobase/errors.h"
 #include "kvocolors/kvocolors.h"
 #include "platform/exceptions.h"
+#include "tests/support/fsizelimit.h"
 #include "tests/support/tempdir.h"
 
 namespace kvo {
@@ -368,5 +369,21 @@ TEST_F(Palette, OpenFileFormsWorkFromTheCurrentPosition) {
   f.Close();
 }
 
+// A palette that cannot be written whole leaves the previous file as it
+// was (here a file-size limit stops the writing part way).
+TEST_F(Palette, FailedStoreLeavesThePreviousFile) {
+  testing::TempDir dir;
+  const std::string name = dir.file("p.pal");
+  WriteAll(name, "1 1\r\n00123456\r\n");
+  pal.SetSize(2000);
+  const int code = testing::WithFileSizeLimit(4096, [&] {
+    return pal.StoreOnFile(1, pal.Size(), FromUtf8(name)) ? 1 : 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadAll(name), "1 1\r\n00123456\r\n");
+  EXPECT_EQ(testing::FolderListing(dir.path()), std::vector<std::string>{"p.pal"});
+  ASSERT_TRUE(pal.StoreOnFile(1, pal.Size(), FromUtf8(name)));
+  EXPECT_EQ(ReadAll(name).size(), 8 + 2000 * 10u);  // "1 2000\r\n" + 2000 lines
+}
 }  // namespace
 }  // namespace kvo

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/exceptions.h"
+#include "support/fsizelimit.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -221,5 +222,24 @@ TEST(StringStream, Encodings) {
   EXPECT_EQ(raw.DataText(), u"\u00E9t\u00E9");  // Latin-1 fallback, then UTF-8
 }
 
+TEST(MemoryStream, FailedSaveToFileLeavesThePreviousFile) {
+  TempDir tmp;
+  const std::string path = tmp.file("out");
+  Spit(path, "previous");
+  TMemoryStream m;
+  m.SetSize(100000);
+  const int code = kvo::testing::WithFileSizeLimit(4096, [&] {
+    try {
+      m.SaveToFile(FromUtf8(path));
+    } catch (const EWriteError&) {
+      return 0;
+    }
+    return 2;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Slurp(path), "previous");
+  EXPECT_EQ(kvo::testing::FolderListing(tmp.path()), std::vector<std::string>{"out"});
+  EXPECT_THROW(m.SaveToFile(FromUtf8(tmp.file("no/such/folder"))), EFCreateError);
+}
 }  // namespace
 }  // namespace kvo

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/exceptions.h"
+#include "support/fsizelimit.h"
 #include "support/tempdir.h"
 
 namespace kvo {
@@ -248,5 +249,24 @@ TEST(StringList, UpdatesBatchNotifications) {
   EXPECT_EQ(changes, 2);
 }
 
+TEST(StringList, FailedSaveLeavesThePreviousFile) {
+  kvo::testing::TempDir tmp;
+  const std::string path = tmp.file("list.txt");
+  std::ofstream(path, std::ios::binary) << "old\r\n";
+  TStringList l;
+  for (int i = 0; i < 1000; ++i) l.Add(u"a line that is long enough");
+  const int code = kvo::testing::WithFileSizeLimit(4096, [&] {
+    try {
+      l.SaveToFile(FromUtf8(path));
+    } catch (const EInOutError& e) {
+      return e.ErrorCode() == EFBIG ? 0 : 1;
+    }
+    return 2;
+  });
+  EXPECT_EQ(code, 0);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
+  EXPECT_EQ(kvo::testing::FolderListing(tmp.path()), std::vector<std::string>{"list.txt"});
+}
 }  // namespace
 }  // namespace kvo

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/exceptions.h"
+#include "platform/streams.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -243,6 +244,67 @@ TEST(TextFile, DestructorFlushesAndAssignCloses) {
   EXPECT_EQ(Slurp(tmp.file("b")), "first");
   f.Reset();
   EXPECT_EQ(f.ReadLn(), u"kept");
+}
+
+// A stream that takes `room` bytes and then fails like a full disk.
+class TFullStream : public TMemoryStream {
+ public:
+  explicit TFullStream(int64_t room) : FRoom(room) {}
+  int32_t Write(const void* Buffer, int32_t Count) override {
+    if (Size() + Count > FRoom) throw EWriteError(u"disk full");
+    return TMemoryStream::Write(Buffer, Count);
+  }
+
+ private:
+  int64_t FRoom;
+};
+
+TEST(TextFile, RewriteStreamWritesIntoTheStreamFromItsPosition) {
+  TMemoryStream m;
+  m.WriteBuffer("head|", 5);
+  TTextFile f(u"named.txt");
+  f.RewriteStream(&m);
+  EXPECT_EQ(f.Mode(), tmOutput);
+  // More than one buffer, so that text reaches the stream while writing,
+  // and a character above U+FFFF split across two calls.
+  const String line(TTextFile::BufferSize, u'x');
+  f.WriteLn(line);
+  f.Write(u"\xD83D");
+  f.Write(u"\xDE00\u00E9");
+  f.Close();
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(f.FileName(), u"named.txt");
+  const std::string expected = "head|" + std::string(TTextFile::BufferSize, 'x') + "\r\n\xF0\x9F\x98\x80\xC3\xA9";
+  ASSERT_EQ(m.Size(), static_cast<int64_t>(expected.size()));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), expected.size()), expected);
+  // The stream is not owned: it stays usable after Close.
+  m.WriteBuffer("!", 1);
+  EXPECT_EQ(m.Size(), static_cast<int64_t>(expected.size()) + 1);
+}
+
+TEST(TextFile, RewriteStreamPassesTheStreamsErrorsThrough) {
+  TFullStream full(10);
+  TTextFile f(u"full.txt");
+  f.RewriteStream(&full);
+  f.Write(u"0123456789abc");  // buffered: nothing reaches the stream yet
+  EXPECT_THROW(f.Close(), EWriteError);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(full.Size(), 0);
+
+  TTextFile g(u"full.txt");
+  g.RewriteStream(&full);
+  EXPECT_THROW(g.Write(String(TTextFile::BufferSize, u'y')), EWriteError);
+  g.Close();  // what was left is gone with the failed flush
+  EXPECT_EQ(full.Size(), 0);
+
+  TTextFile none(u"none.txt");
+  try {
+    none.RewriteStream(nullptr);
+    ADD_FAILURE() << "a null stream was accepted";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode(), 22);  // EINVAL
+  }
+  EXPECT_FALSE(none.IsOpen());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "kvobase/errors.h"
 #include "platform/exceptions.h"
 #include "stringl/grep.h"
+#include "tests/support/fsizelimit.h"
 #include "tests/support/tempdir.h"
 #include "tests/stringl/test_grep_describe.h"
 
@@ -507,6 +508,27 @@ TEST(GrepTest, PrintRegExpRaisesFileErrors) {
   g.SetRegExp(u"a");
   EXPECT_THROW(g.PrintRegExp(FromUtf8(dir.file("missing/tokens.txt"))), EInOutError);
   EXPECT_THROW(g.PrintRegExp(FromUtf8(dir.path().string())), EInOutError);
+}
+
+TEST(GrepTest, FailedPrintRegExpLeavesThePreviousFile) {
+  kvo::testing::TempDir dir;
+  const std::string name = dir.file("tokens.txt");
+  std::ofstream(name, std::ios::binary) << "previous dump";
+  TGrep g;
+  String pattern;
+  for (int i = 0; i < 60; ++i) pattern += u"[a-z]";
+  g.SetRegExp(pattern);
+  const int code = kvo::testing::WithFileSizeLimit(1024, [&] {
+    try {
+      g.PrintRegExp(FromUtf8(name));
+    } catch (const EInOutError& e) {
+      return e.ErrorCode() == EFBIG ? 0 : 1;
+    }
+    return 2;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadBytes(name), "previous dump");
+  EXPECT_EQ(kvo::testing::FolderListing(dir.path()), std::vector<std::string>{"tokens.txt"});
 }
 
 }  // namespace

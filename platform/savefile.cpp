@@ -1,0 +1,291 @@
+#include "platform/savefile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include "platform/exceptions.h"
+#include "platform/os.h"
+
+namespace kvo {
+
+namespace {
+
+// The longest name one folder entry may have, in bytes.
+constexpr size_t kNameMax = 255;
+// Symbolic links followed before giving up with ELOOP (the system's own
+// limit for a path).
+constexpr int kMaxLinkHops = 40;
+// Temporary names tried before giving up: each is random, so a clash means
+// someone else is creating files of the same pattern at the same moment.
+constexpr int kMaxNameTries = 100;
+
+// Raises the failures of one save, naming the target. A stream save
+// raises the stream errors; a text save raises the text-file layer's
+// EInOutError with the errno value, in the forms TTextFile uses.
+struct Failure {
+  const String& name;
+  bool text;
+
+  [[noreturn]] void Create(int err) const {
+    const String msg = u"Cannot create file \"" + name + u"\". " + SysErrorMessage(err);
+    if (text) throw EInOutError(msg, err);
+    throw EFCreateError(msg);
+  }
+  [[noreturn]] void Write(int err) const {
+    if (text) throw EInOutError(SysErrorMessage(err) + u" (file \"" + name + u"\")", err);
+    throw EWriteError(u"Cannot write file \"" + name + u"\". " + SysErrorMessage(err));
+  }
+};
+
+// Opens with the calls interrupted by a signal repeated. The platform's
+// shared open helper is not available to this module yet; this small one
+// does the same for the save.
+int OpenRetry(const std::string& path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A stream over the file being saved. Its write failures name the target
+// and keep the system's reason, so the writer and the caller see
+// "Cannot write file ... File too large" rather than an anonymous stream
+// error.
+class TSaveStream : public THandleStream {
+ public:
+  TSaveStream(int fd, const Failure& fail) : THandleStream(fd), FFail(fail) {}
+
+  int32_t Write(const void* Buffer, int32_t Count) override {
+    if (Count <= 0) return 0;
+    const auto* p = static_cast<const uint8_t*>(Buffer);
+    int32_t done = 0;
+    while (done < Count) {
+      const ssize_t n = ::write(FHandle, p + done, static_cast<size_t>(Count - done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        FFail.Write(errno);
+      }
+      // A regular file never accepts 0 bytes of a non-empty write; should a
+      // device do so, the full disk is the honest reason.
+      if (n == 0) FFail.Write(ENOSPC);
+      done += static_cast<int32_t>(n);
+    }
+    return done;
+  }
+
+ private:
+  const Failure& FFail;
+};
+
+// The temporary file while it exists: closed and removed unless the save
+// got through to the rename.
+struct TempFile {
+  int fd = -1;
+  std::string path;
+  bool remove = false;
+
+  ~TempFile() {
+    if (fd >= 0) ::close(fd);
+    if (remove) ::unlink(path.c_str());
+  }
+};
+
+uint64_t SplitMix64(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// Twelve hex digits that differ between calls, processes and moments. They
+// need not be unpredictable (O_EXCL makes a clash harmless), and they must
+// not draw from the process's pseudo-random generator, whose sequence
+// belongs to the program.
+std::string RandomTag() {
+  static std::atomic<uint64_t> counter{0};
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  const uint64_t seed = (static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec)) ^
+                        (static_cast<uint64_t>(::getpid()) << 40) ^
+                        (counter.fetch_add(1, std::memory_order_relaxed) * 0x2545F4914F6CDD1Dull);
+  uint64_t v = SplitMix64(seed);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string tag(12, '0');
+  for (char& c : tag) {
+    c = kHex[v & 15];
+    v >>= 4;
+  }
+  return tag;
+}
+
+// The folder part of a path, with its final "/" ("" for a bare name).
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Follows symbolic links from `path` to the name of the file that the
+// save replaces (which may not exist yet, at the end of a dangling link).
+// Returns 0 or the errno value that stops the walk.
+int ResolveLinks(std::string& path) {
+  for (int hop = 0;; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    if (hop >= kMaxLinkHops) return ELOOP;
+    // The size lstat reports may be 0 (links made up by the system), so
+    // the buffer grows until the whole target fits.
+    std::string target(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 256, '\0');
+    for (;;) {
+      const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+      if (n < 0) return errno;
+      if (static_cast<size_t>(n) < target.size()) {
+        target.resize(static_cast<size_t>(n));
+        break;
+      }
+      target.resize(2 * target.size());
+    }
+    if (target.empty()) return ENOENT;
+    path = target[0] == '/' ? target : FolderOf(path) + target;
+  }
+}
+
+// The first `limit` bytes of a UTF-8 name at most, not cutting a
+// character in two.
+std::string CutName(const std::string& name, size_t limit) {
+  if (name.size() <= limit) return name;
+  size_t n = limit;
+  while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+  return name.substr(0, n);
+}
+
+// Writes straight into a device, FIFO or terminal: there is no old content
+// to keep, and a rename would replace the special file by a plain one.
+void WriteSpecial(const Failure& fail, const std::string& path,
+                  const std::function<void(TStream*)>& Writer) {
+  TempFile file;
+  // Without O_NONBLOCK a FIFO nobody reads would block the open for ever;
+  // with it such a FIFO fails (ENXIO). Writing then blocks as usual.
+  file.fd = OpenRetry(path, O_WRONLY | O_NONBLOCK, 0);
+  if (file.fd < 0) fail.Create(errno);
+  const int fl = ::fcntl(file.fd, F_GETFL);
+  if (fl < 0 || ::fcntl(file.fd, F_SETFL, fl & ~O_NONBLOCK) != 0) fail.Create(errno);
+  TSaveStream stream(file.fd, fail);
+  Writer(&stream);
+  const int fd = file.fd;
+  file.fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) fail.Write(errno);
+}
+
+void Save(const String& FileName, bool text, const std::function<void(TStream* Dest)>& Writer) {
+  const Failure fail{FileName, text};
+
+  std::string path = ToUtf8(FileName);
+  if (path.empty()) fail.Create(ENOENT);
+  // A name with an embedded NUL would silently name another file.
+  if (path.find('\0') != std::string::npos) fail.Create(EINVAL);
+
+  struct stat st {};
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) fail.Create(errno);
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) fail.Create(EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+      WriteSpecial(fail, path, Writer);
+      return;
+    }
+  }
+  if (const int err = ResolveLinks(path)) fail.Create(err);
+  const std::string folder = FolderOf(path);
+  const std::string base = path.substr(folder.size());
+  // "name/" asks for a folder.
+  if (base.empty()) fail.Create(EISDIR);
+  if (exists) {
+    // The link chain may have changed since the stat; take the facts of
+    // the file actually replaced.
+    if (::stat(path.c_str(), &st) != 0) {
+      exists = false;
+      if (errno != ENOENT) fail.Create(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+      fail.Create(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    } else if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      // A file the process may not write stays as it is, although the
+      // folder would let us replace it.
+      fail.Create(errno);
+    }
+  }
+
+  // "." + name + "." + 12 hex digits + ".tmp" within one entry's limit.
+  constexpr size_t kDecoration = 1 + 1 + 12 + 4;
+  const std::string stem = folder + "." + CutName(base, kNameMax - kDecoration) + ".";
+  TempFile temp;
+  // An existing target's temporary copy starts private and gets the
+  // target's bits below; a new file's bits are 0666 less the umask, which
+  // the system applies at creation.
+  const mode_t createMode = exists ? 0600 : 0666;
+  for (int attempt = 0; temp.fd < 0; ++attempt) {
+    temp.path = stem + RandomTag() + ".tmp";
+    temp.fd = OpenRetry(temp.path, O_RDWR | O_CREAT | O_EXCL, createMode);
+    if (temp.fd < 0 && (errno != EEXIST || attempt + 1 >= kMaxNameTries)) fail.Create(errno);
+  }
+  temp.remove = true;
+
+  if (exists) {
+    // Keeping owner and group needs rights the process may lack; the file
+    // then belongs to the process, as any new file would. Ownership first:
+    // changing it clears set-user and set-group bits, which the mode below
+    // puts back.
+    if (::fchown(temp.fd, st.st_uid, st.st_gid) != 0) (void)::fchown(temp.fd, static_cast<uid_t>(-1), st.st_gid);
+    if (::fchmod(temp.fd, st.st_mode & 07777) != 0) fail.Create(errno);
+  }
+
+  {
+    TSaveStream stream(temp.fd, fail);
+    Writer(&stream);
+  }
+  if (::fsync(temp.fd) != 0) fail.Write(errno);
+  const int fd = temp.fd;
+  temp.fd = -1;
+  // Some file systems report a failed write only when the file is closed.
+  if (::close(fd) != 0 && errno != EINTR) fail.Write(errno);
+  if (::rename(temp.path.c_str(), path.c_str()) != 0) fail.Create(errno);
+  temp.remove = false;
+
+  // The rename lives in the folder: flush it too, so that the new name
+  // survives a crash. A folder the process cannot open for reading, or a
+  // file system that cannot flush folders, leaves it to the system.
+  const int dirFd = OpenRetry(folder.empty() ? std::string(".") : folder, O_RDONLY | O_DIRECTORY, 0);
+  if (dirFd >= 0) {
+    const int rc = ::fsync(dirFd);
+    const int err = errno;
+    ::close(dirFd);
+    if (rc != 0 && err != EINVAL && err != EROFS && err != EBADF) fail.Write(err);
+  }
+}
+
+}  // namespace
+
+void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStream* Dest)>& Writer) {
+  Save(FileName, false, Writer);
+}
+
+void SaveTextFileWithoutLoss(const String& FileName,
+                             const std::function<void(TTextFile& F)>& Writer) {
+  Save(FileName, true, [&](TStream* Dest) {
+    TTextFile f(FileName);
+    f.RewriteStream(Dest);
+    Writer(f);
+    // Close raises what the last flush meets; an exception from Writer
+    // leaves the rest to the destructor, whose output is discarded anyway.
+    if (f.IsOpen()) f.Close();
+  });
+}
+
+}  // namespace kvo
