@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "kvobase/types.h"
+#include "platform/export.h"
 #include "platform/streams.h"
 #include "platform/strings.h"
 
@@ -48,7 +49,7 @@ using TSHACode = std::array<uint8_t, 20>;
 //
 // One step of the CRC-16 (polynomial 0x1021, MSB first):
 // table[(crc >> 8) xor b] xor (crc << 8), kept to 16 bits.
-uint16_t CalcNextCRC16(uint8_t b, uint16_t crc);
+KVO_API uint16_t CalcNextCRC16(uint8_t b, uint16_t crc);
 
 // CRC16ofBuffer
 //
@@ -58,14 +59,14 @@ uint16_t CalcNextCRC16(uint8_t b, uint16_t crc);
 // Decision: a count above buffer.size() is cut to the buffer's length, so a
 // wrong count never reads past the buffer. A mode other than the two
 // enumerators is taken as crcZModem.
-uint16_t CRC16ofBuffer(const TBytes& buffer, int32_t count, TCRC16Mode mode);
+KVO_API uint16_t CRC16ofBuffer(const TBytes& buffer, int32_t count, TCRC16Mode mode);
 
 // CRC16Update
 //
 // Feeds `size` bytes at `data` into the running CRC-16 `crc` and returns the
 // new running value: the same as CalcNextCRC16 for each byte in order, only
 // faster. For checksumming data that arrives in pieces.
-uint16_t CRC16Update(uint16_t crc, const void* data, size_t size);
+KVO_API uint16_t CRC16Update(uint16_t crc, const void* data, size_t size);
 
 // ---------------------------------------------------------------- CRC-32
 
@@ -75,7 +76,7 @@ uint16_t CRC16Update(uint16_t crc, const void* data, size_t size);
 // table[(crc xor b) and 0xFF] xor (crc >> 8). The running value is passed
 // in and out uncomplemented: start from 0xFFFFFFFF and complement at the end
 // to get the published CRC-32.
-uint32_t CalcNextCRC32(uint8_t b, uint32_t crc);
+KVO_API uint32_t CalcNextCRC32(uint8_t b, uint32_t crc);
 
 // CRC32ofBuffer
 //
@@ -83,14 +84,14 @@ uint32_t CalcNextCRC32(uint8_t b, uint32_t crc);
 // from 0xFFFFFFFF, feed the bytes, return the complement. The empty buffer
 // (or a count of 0 or less) gives 0.
 // Decision: a count above buffer.size() is cut to the buffer's length.
-uint32_t CRC32ofBuffer(const TBytes& buffer, int32_t count);
+KVO_API uint32_t CRC32ofBuffer(const TBytes& buffer, int32_t count);
 
 // CRC32Update
 //
 // Feeds `size` bytes at `data` into the running, uncomplemented CRC-32 `crc`
 // and returns the new running value: the same as CalcNextCRC32 for each
 // byte in order. ~CRC32Update(0xFFFFFFFF, p, n) is the CRC-32 of the bytes.
-uint32_t CRC32Update(uint32_t crc, const void* data, size_t size);
+KVO_API uint32_t CRC32Update(uint32_t crc, const void* data, size_t size);
 
 // CalcCRC32ofFile
 //
@@ -101,7 +102,7 @@ uint32_t CRC32Update(uint32_t crc, const void* data, size_t size);
 // Decision: the file is read in blocks of 256 KiB rather than 4 KiB, which
 // keeps the loop near the speed of a plain read loop; memory use still does
 // not depend on the file's size.
-uint32_t CalcCRC32ofFile(const String& fileName);
+KVO_API uint32_t CalcCRC32ofFile(const String& fileName);
 
 // ---------------------------------------------------------------- SHA-1
 
@@ -110,7 +111,7 @@ uint32_t CalcCRC32ofFile(const String& fileName);
 // A running SHA-1 computation: Update feeds bytes (any number of calls, any
 // sizes), Final pads, returns the digest and wipes the state; the context
 // then starts again as new. Reset starts over without a result.
-class TSHA1Context {
+class KVO_API TSHA1Context {
  public:
   TSHA1Context() { Reset(); }
   ~TSHA1Context();
@@ -130,7 +131,7 @@ class TSHA1Context {
 // The digest of the text's UTF-16 form, little-endian, two bytes per
 // character (all of them, no terminating zero): a text of n characters is
 // hashed as 2n bytes.
-TSHACode SHA1FromString(const String& text);
+KVO_API TSHACode SHA1FromString(const String& text);
 
 // SHA1FromStream
 //
@@ -140,20 +141,20 @@ TSHACode SHA1FromString(const String& text);
 // "SHA1FromStream: no stream".
 // Decision: the stream is read in blocks of 64 KiB (not 1 KiB), which makes
 // hashing a memory or file stream several times faster; memory use is fixed.
-TSHACode SHA1FromStream(TStream* stream);
+KVO_API TSHACode SHA1FromStream(TStream* stream);
 
 // SHA1FromFile
 //
 // The digest of the whole file `fileName`, opened read-only as a stream and
 // closed again. A file that cannot be opened raises EFOpenError; read
 // errors raise EReadError.
-TSHACode SHA1FromFile(const String& fileName);
+KVO_API TSHACode SHA1FromFile(const String& fileName);
 
 // SHA1DigestToHex
 //
 // The 20 bytes of the digest in order, each as two upper-case hexadecimal
 // digits: 40 characters, e.g. "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"
 // for the empty input.
-String SHA1DigestToHex(const TSHACode& digest);
+KVO_API String SHA1DigestToHex(const TSHACode& digest);
 
 }  // namespace kvo

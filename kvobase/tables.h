@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "kvobase/types.h"
+#include "platform/export.h"
 #include "platform/graphics_types.h"
 #include "platform/strings.h"
 
@@ -93,7 +94,7 @@ inline constexpr std::u16string_view CSVDELIMITERIDS[csvTab + 1] = {
 // The delimiter whose CSVDELIMITERS entry is exactly C: blank, ';', ',', ':'
 // and tab give csvBlank .. csvTab. Every other character, including code 0,
 // gives csvUnknown. No trimming and no case folding.
-TCSVDelimiters ResolveCSVDelimiter(Char C);
+KVO_API TCSVDelimiters ResolveCSVDelimiter(Char C);
 
 // ---------------------------------------------------------------------------
 // Names of the distance modes, indexed by TDistMode.
@@ -196,7 +197,7 @@ inline constexpr std::string_view ISO639_3Char[lgSpanish + 1] = {"???", "eng", "
 // HTMLLat1Entities[255] is "&yuml;". Each entry is written whole with its
 // ampersand and semicolon, at most 8 characters. A code outside 160..255
 // gives an empty string (a neutral value, never an out-of-bounds read).
-struct TLatin1EntityTable {
+struct KVO_API TLatin1EntityTable {
   static constexpr int32_t First = 160;
   static constexpr int32_t Last = 255;
 

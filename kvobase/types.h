@@ -5,8 +5,10 @@
 // start at 0 and follow the declared order, which is part of the interface
 // (settings are stored by ordinal and by name, see kvobase/tables.h).
 // The graphics value types (TColor, TPoint, TAlignment, TFontStyle,
-// TFontStyles, TPenStyle) come from platform/graphics_types.h; the variant
-// array type TVariantArray from platform/variant.h.
+// TFontStyles, TPenStyle) come from platform/graphics_types.h. The variant
+// array type TVariantArray is declared here over a forward declaration of
+// Variant, so that this header does not pull in the whole variant header;
+// include platform/variant.h to use its elements.
 #pragma once
 
 #include <array>
@@ -15,9 +17,9 @@
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/export.h"
 #include "platform/graphics_types.h"
 #include "platform/strings.h"
-#include "platform/variant.h"  // TVariantArray
 
 namespace kvo {
 
@@ -85,7 +87,7 @@ enum TZoomState : uint8_t { zsNormal, zsDrawWin };
 // ---------------------------------------------------------------------------
 // Records (fields in the stated order, no padding beyond alignment)
 
-struct TPointDouble {
+struct KVO_API TPointDouble {
   double X = 0.0;
   double Y = 0.0;
 
@@ -93,7 +95,7 @@ struct TPointDouble {
 };
 
 // A point with a flag word and a colour; padded to 24 bytes by alignment.
-struct TColoredPoint {
+struct KVO_API TColoredPoint {
   double X = 0.0;
   double Y = 0.0;
   uint16_t Flag = 0;
@@ -103,7 +105,7 @@ struct TColoredPoint {
 };
 
 // A cell position in four dimensions (see TDims).
-struct TCellPosition4D {
+struct KVO_API TCellPosition4D {
   int32_t X = 0;
   int32_t Y = 0;
   int32_t L = 0;
@@ -120,7 +122,7 @@ struct TCellPosition4D {
 // make reading one view after writing the other undefined in C++; the
 // setters write the same storage, so SetTopLeft({1, 2}) makes Left 1 and
 // Top 2. The memory layout is the four doubles in order, as before.
-struct TRectDouble {
+struct KVO_API TRectDouble {
   double Left = 0.0;
   double Top = 0.0;
   double Right = 0.0;
@@ -165,6 +167,9 @@ using TBool2DArray = std::vector<TBoolArray>;
 using TStrArray = std::vector<String>;
 using TStr2DArray = std::vector<TStrArray>;
 using TBytes = std::vector<uint8_t>;
+// The same alias as in platform/variant.h (an alias may be declared twice).
+class Variant;
+using TVariantArray = std::vector<Variant>;
 
 // ---------------------------------------------------------------------------
 // Fixed buffers

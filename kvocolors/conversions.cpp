@@ -7,14 +7,14 @@
 #include "kvocolors/mixing.h"
 #include "kvocolors/models.h"
 #include "kvocolors/randomcolor.h"
-#include "kvocolors/rounding.h"
+#include "kvocolors/internal/rounding.h"
 #include "kvocolors/wavelength.h"
 #include "platform/random.h"
 
 namespace kvo {
 
-using colors_detail::Clamp01;
-using colors_detail::RoundHalfEven;
+using internal::Clamp01;
+using internal::RoundHalfEven;
 
 namespace {
 
@@ -354,7 +354,7 @@ void RGBtoCMY(uint8_t R, uint8_t G, uint8_t B, double& C, double& M, double& Y) 
 
 void CMYtoRGB(double C, double M, double Y, uint8_t& R, uint8_t& G, uint8_t& B) {
   auto ch = [](double v) {
-    return static_cast<uint8_t>(colors_detail::Channel(RoundHalfEven((1.0 - Clamp01(v)) * 255.0)));
+    return static_cast<uint8_t>(internal::Channel(RoundHalfEven((1.0 - Clamp01(v)) * 255.0)));
   };
   R = ch(C);
   G = ch(M);
@@ -440,7 +440,7 @@ TColor WavelengthToColor(int32_t Wavelength, double Gamma) {
   if (f < 0) f = 0;
   auto channel = [f, Gamma](double fraction) -> int32_t {
     if (f == 0 || fraction == 0) return 0;
-    return colors_detail::Channel(RoundHalfEven(std::exp(Gamma * std::log(f * fraction)) * 255.0));
+    return internal::Channel(RoundHalfEven(std::exp(Gamma * std::log(f * fraction)) * 255.0));
   };
   return RGBToColor(channel(r), channel(g), channel(b));
 }

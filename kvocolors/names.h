@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/graphics_types.h"
 #include "platform/strings.h"
 
@@ -201,13 +202,13 @@ inline constexpr std::array<TColor, 145> X11Colors{{
 // value equals the whole 32-bit Color, or else ColorToHexStr(Color) (eight
 // upper-case hexadecimal digits). 0x00FFFF00 gives "Aqua" (never "Cyan"), a
 // system colour 0xFF00000F gives "FF00000F", 0x00123456 gives "00123456".
-String ObtainColorName(TColor Color);
+KVO_API String ObtainColorName(TColor Color);
 
 // FindKVOColorName
 //
 // The index (0 .. 465) of a name in AllKVOColorNames, comparing ASCII
 // letters case-insensitively, or -1 when there is no such name. The reverse
 // of ObtainColorName for names.
-int32_t FindKVOColorName(StringView Name);
+KVO_API int32_t FindKVOColorName(StringView Name);
 
 }  // namespace kvo

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/export.h"
+
 namespace kvo {
 
 // TColor
@@ -22,7 +24,7 @@ using TColor = int32_t;
 // TPoint
 //
 // A point in device pixels.
-struct TPoint {
+struct KVO_API TPoint {
   int32_t X = 0;
   int32_t Y = 0;
 
@@ -46,7 +48,7 @@ enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 //   TFontStyles s{fsBold, fsItalic};  s.Contains(fsBold) == true
 // Bits() gives the raw byte; FromBits() keeps only the four defined bits, so
 // a set never holds a flag outside TFontStyle.
-class TFontStyles {
+class KVO_API TFontStyles {
  public:
   constexpr TFontStyles() = default;
   constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {

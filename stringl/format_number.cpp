@@ -8,14 +8,14 @@
 #include <cmath>
 #include <string>
 
-#include "stringl/format_decimal.h"
+#include "stringl/internal/format_decimal.h"
 #include "stringl/replace.h"
 #include "stringl/trim.h"
 
 namespace kvo {
 namespace {
 
-using format_detail::Decomposed;
+using internal::Decomposed;
 
 int64_t ClampLength(int64_t n) { return std::min<int64_t>(n, MaxFormatLength); }
 
@@ -28,12 +28,12 @@ void PadLeft(std::string& t, int64_t width) {
 }
 
 bool IsValue(const Decomposed& v) {
-  return v.Class == format_detail::fcZero || v.Class == format_detail::fcFinite;
+  return v.Class == internal::fcZero || v.Class == internal::fcFinite;
 }
 
 // "NaN", "Inf" or "-Inf", right-aligned in `width`.
 std::string NonFiniteText(const Decomposed& v, int64_t width) {
-  std::string t = v.Class == format_detail::fcNaN ? "NaN" : (v.Negative ? "-Inf" : "Inf");
+  std::string t = v.Class == internal::fcNaN ? "NaN" : (v.Negative ? "-Inf" : "Inf");
   PadLeft(t, width);
   return t;
 }
@@ -42,7 +42,7 @@ std::string NonFiniteText(const Decomposed& v, int64_t width) {
 std::string FixedText(const Decomposed& v, int64_t width, int64_t decimals) {
   if (!IsValue(v)) return NonFiniteText(v, width);
   std::string t;
-  const bool nonzero = format_detail::FixedDigits(v, ClampLength(decimals), t);
+  const bool nonzero = internal::FixedDigits(v, ClampLength(decimals), t);
   if (nonzero && v.Negative) t.insert(t.begin(), '-');
   PadLeft(t, width);
   return t;
@@ -55,12 +55,12 @@ std::string ExponentText(const Decomposed& v, int64_t width, bool shortForm) {
   const int64_t digits =
       ClampLength(std::max<int64_t>(1, width - (shortForm ? 6 : 8)));
   std::string mant;
-  const int32_t e = format_detail::ScientificDigits(v, digits, mant);
+  const int32_t e = internal::ScientificDigits(v, digits, mant);
   const int32_t ae = e < 0 ? -e : e;
   if (shortForm && ae >= 100) return std::string(static_cast<size_t>(digits) + 6, '*');
   std::string t;
   t.reserve(static_cast<size_t>(digits) + 8);
-  t.push_back(v.Negative && v.Class == format_detail::fcFinite ? '-' : ' ');
+  t.push_back(v.Negative && v.Class == internal::fcFinite ? '-' : ' ');
   t.push_back(mant[0]);
   t.push_back('.');
   t.append(mant, 1, std::string::npos);
@@ -90,7 +90,7 @@ void ZeroPad(std::string& t) {
 
 String strff(long double x, int32_t w, int32_t d) {
   const int64_t width = ClampLength(w < 0 ? -static_cast<int64_t>(w) : w);
-  const Decomposed v = format_detail::Decompose(x);
+  const Decomposed v = internal::Decompose(x);
   if (!IsValue(v)) return Widen(NonFiniteText(v, width));
   std::string t = d >= 0 ? FixedText(v, width, d) : ExponentText(v, width, d == -2);
   if (w < 0) ZeroPad(t);
@@ -119,7 +119,7 @@ String FormatData(double x, int32_t w, int32_t d) {
                                        999.999999,  99.9999999, 9.99999999};
   static constexpr double kLower[9] = {1.0,  0.1,  0.01,  0.001, 1e-4,
                                        1e-5, 1e-6, 1e-7, 1e-8};
-  const Decomposed v = format_detail::Decompose(x);
+  const Decomposed v = internal::Decompose(x);
   const double a = std::fabs(x);
   if (d >= 0 && d <= 8 && a <= kUpper[d] && (a >= kLower[d] || x == 0))
     return Widen(FixedText(v, w, d));
@@ -128,11 +128,11 @@ String FormatData(double x, int32_t w, int32_t d) {
 
 String SigDigStr(double x, int32_t w, int32_t n) {
   const int64_t digits = std::clamp<int64_t>(n, 1, MaxFormatLength);
-  const Decomposed v = format_detail::Decompose(x);
-  if (v.Class == format_detail::fcZero) return Widen(FixedText(v, w, digits - 1));
+  const Decomposed v = internal::Decompose(x);
+  if (v.Class == internal::fcZero) return Widen(FixedText(v, w, digits - 1));
   const int64_t m = std::max<int64_t>(w, digits + 6);
   if (!IsValue(v)) return Widen(NonFiniteText(v, m));
-  const int64_t e = static_cast<int64_t>(format_detail::DecimalExponent(v)) + 1;
+  const int64_t e = static_cast<int64_t>(internal::DecimalExponent(v)) + 1;
   if (digits < e) {
     return Widen(e >= w ? ExponentText(v, m, true) : FixedText(v, w, 0));
   }
@@ -149,11 +149,11 @@ String AutoFormatData(double x, int32_t n) {
   static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   n = std::clamp<int32_t>(n, 2, 16);
-  const Decomposed v = format_detail::Decompose(x);
-  if (v.Class == format_detail::fcZero) return strff(x, 1, n - 1);
+  const Decomposed v = internal::Decompose(x);
+  if (v.Class == internal::fcZero) return strff(x, 1, n - 1);
   const double a = std::fabs(x);
-  if (v.Class == format_detail::fcFinite && a > 0.1 && a < kPow10[n - 1]) {
-    const int32_t g = a >= 1 ? format_detail::DecimalExponent(v) : 0;
+  if (v.Class == internal::fcFinite && a > 0.1 && a < kPow10[n - 1]) {
+    const int32_t g = a >= 1 ? internal::DecimalExponent(v) : 0;
     return Widen(FixedText(v, 1, n - 1 - g));
   }
   return StripLTBlanks(Widen(ExponentText(v, n + 6, true)));

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace kvo::colors_detail {
+namespace kvo::internal {
 
 // RoundHalfEven
 //
@@ -43,4 +43,4 @@ inline int32_t Channel(int64_t v) {
   return v < 0 ? 0 : (v > 255 ? 255 : static_cast<int32_t>(v));
 }
 
-}  // namespace kvo::colors_detail
+}  // namespace kvo::internal
