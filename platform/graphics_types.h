@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/enumlist.h"
 #include "platform/export.h"
 
 namespace kvo {
@@ -34,12 +35,14 @@ struct KVO_API TPoint {
 // TAlignment
 //
 // Horizontal alignment of text.
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+#define KVO_ENUM_TAlignment(X) X(taLeftJustify) X(taRightJustify) X(taCenter)
+enum TAlignment : uint8_t { KVO_ENUM_TAlignment(KVO_ENUMERATOR) };
 
 // TFontStyle
 //
 // One style flag of a font; a font's style is a set of them (TFontStyles).
-enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+#define KVO_ENUM_TFontStyle(X) X(fsBold) X(fsItalic) X(fsUnderline) X(fsStrikeOut)
+enum TFontStyle : uint8_t { KVO_ENUM_TFontStyle(KVO_ENUMERATOR) };
 
 // TFontStyles
 //
