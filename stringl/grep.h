@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/enumlist.h"
 #include "platform/export.h"
 #include "platform/strings.h"
 
@@ -38,17 +39,18 @@ namespace kvo {
 // A fixed array of 256 characters, indices 0 ... 255.
 using TCharArr256 = std::array<Char, 256>;
 
-// What a compiled token does.
-enum TGrepTokenAct : uint8_t {
-  taNormal,   // a literal string
-  taAnyByte,  // any one character
-  taEol,      // end of text
-  taBol,      // start of text
-  taSet,      // one character of a set
-  taMult0,    // zero or more repetitions of the operand
-  taMult1,    // one or more repetitions of the operand
-  taOpti      // zero or one repetition of the operand
-};
+// What a compiled token does. The list (platform/enumlist.h) also gives the
+// labels of PrintRegExp.
+#define KVO_ENUM_TGrepTokenAct(X)                                \
+  X(taNormal)  /* a literal string */                            \
+  X(taAnyByte) /* any one character */                           \
+  X(taEol)     /* end of text */                                 \
+  X(taBol)     /* start of text */                               \
+  X(taSet)     /* one character of a set */                      \
+  X(taMult0)   /* zero or more repetitions of the operand */     \
+  X(taMult1)   /* one or more repetitions of the operand */      \
+  X(taOpti)    /* zero or one repetition of the operand */
+enum TGrepTokenAct : uint8_t { KVO_ENUM_TGrepTokenAct(KVO_ENUMERATOR) };
 
 // One compiled token.
 //
