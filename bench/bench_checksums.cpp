@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "dstruct/checksum.h"
-#include "dstruct/checksum_accel.h"
+#include "dstruct/internal/checksum_accel.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ void BM_CRC32ofBuffer(benchmark::State& state) {
 }
 
 void BM_CRC32ofBuffer_Portable(benchmark::State& state) {
-  kvo::checksum_internal::ForcePortable(true);
+  kvo::internal::ForcePortable(true);
   BM_CRC32ofBuffer(state);
-  kvo::checksum_internal::ForcePortable(false);
+  kvo::internal::ForcePortable(false);
 }
 
 void BM_Peer_ZlibCrc32(benchmark::State& state) {
@@ -117,9 +117,9 @@ void BM_SHA1FromStream(benchmark::State& state) {
 }
 
 void BM_SHA1FromStream_Portable(benchmark::State& state) {
-  kvo::checksum_internal::ForcePortable(true);
+  kvo::internal::ForcePortable(true);
   BM_SHA1FromStream(state);
-  kvo::checksum_internal::ForcePortable(false);
+  kvo::internal::ForcePortable(false);
 }
 
 void BM_Peer_OpenSSLSHA1(benchmark::State& state) {

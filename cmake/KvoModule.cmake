@@ -1,10 +1,21 @@
 # Module targets of the kvo library.
 #
 # Each module is an OBJECT library named after the module; its sources are the
-# .cpp files of its folder. All modules are combined into the one shared
-# library libkvo.so (target `kvo`, exported as kvo::kvo).
+# .cpp files of its folder and of its internal/ folder. All modules are
+# combined into the one shared library libkvo.so (target `kvo`, exported as
+# kvo::kvo), which exports only the declarations marked KVO_API
+# (platform/export.h): the module objects are compiled with hidden
+# visibility. The same objects also form the static archive kvo_testing (not
+# installed), through which the tests and benchmarks reach internal functions.
+# Only the top-level headers of a module folder are installed; the headers in
+# <module>/internal/ stay private to the build.
 
 set(KVO_MODULES "" CACHE INTERNAL "")
+# The module folders, lowest first (the order of the kvo_module() calls);
+# the include layering check reads it.
+set(KVO_MODULE_DIRS "" CACHE INTERNAL "")
+# Every public header, for the check that each compiles on its own.
+set(KVO_PUBLIC_HEADERS "" CACHE INTERNAL "")
 
 function(kvo_module name)
   cmake_parse_arguments(M "" "DIR" "USES;LIBS" ${ARGN})
@@ -14,10 +25,13 @@ function(kvo_module name)
                           "modules may only link downwards")
     endif()
   endforeach()
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/*.cpp)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/*.cpp
+                                    ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/internal/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/*.h)
-  add_library(${name} OBJECT ${srcs} ${hdrs})
-  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  file(GLOB internal_hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/internal/*.h)
+  add_library(${name} OBJECT ${srcs} ${hdrs} ${internal_hdrs})
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/kvo>)
@@ -30,6 +44,8 @@ function(kvo_module name)
   endif()
   install(FILES ${hdrs} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kvo/${M_DIR})
   set(KVO_MODULES ${KVO_MODULES} ${name} CACHE INTERNAL "")
+  set(KVO_MODULE_DIRS ${KVO_MODULE_DIRS} ${M_DIR} CACHE INTERNAL "")
+  set(KVO_PUBLIC_HEADERS ${KVO_PUBLIC_HEADERS} ${hdrs} CACHE INTERNAL "")
 endfunction()
 
 function(kvo_finish_library)
@@ -39,18 +55,23 @@ function(kvo_finish_library)
   endforeach()
   add_library(kvo SHARED ${objs})
   add_library(kvo::kvo ALIAS kvo)
+  add_library(kvo_testing STATIC EXCLUDE_FROM_ALL ${objs})
   set_target_properties(kvo PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   target_include_directories(kvo PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/kvo>)
   target_compile_features(kvo PUBLIC cxx_std_20)
-  # External libraries the modules need travel with the shared library.
+  target_include_directories(kvo_testing PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_features(kvo_testing PUBLIC cxx_std_20)
+  # External libraries the modules need travel with the shared library (and
+  # with the static archive to whatever links it).
   foreach(m IN LISTS KVO_MODULES)
     get_target_property(libs ${m} LINK_LIBRARIES)
     if(libs)
       foreach(l IN LISTS libs)
         if(NOT l MATCHES "^Kvo_")
           target_link_libraries(kvo PRIVATE ${l})
+          target_link_libraries(kvo_testing PUBLIC ${l})
         endif()
       endforeach()
     endif()

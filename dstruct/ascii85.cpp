@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "dstruct/codec.h"
-#include "dstruct/codec_io.h"
+#include "dstruct/internal/codec_io.h"
 
 namespace kvo {
 namespace {
 
-using codec_internal::kChunk;
-using codec_internal::ReadFull;
+using internal::kChunk;
+using internal::ReadFull;
 
 // 1, 85, 85^2, 85^3, 85^4.
 constexpr std::array<uint32_t, 5> kPow85 = {1u, 85u, 7225u, 614125u, 52200625u};
@@ -33,7 +33,7 @@ inline uint8_t* EncodeGroup(const uint8_t* in, int n, uint8_t* out) {
 }  // namespace
 
 void EncodeASCII85(TStream* source, TStream* dest, bool lineBreaks) {
-  codec_internal::RequireStreams(u"EncodeASCII85", source, dest);
+  internal::RequireStreams(u"EncodeASCII85", source, dest);
   constexpr int32_t kIn = kChunk;  // a multiple of 4
   // Per 4 bytes at most 5 characters, plus CR LF after 12 groups, plus "~>".
   constexpr int32_t kOut = kIn / 4 * 5 + (kIn / 4 / kGroupsPerLine + 1) * 2 + 8;
@@ -70,7 +70,7 @@ void EncodeASCII85(TStream* source, TStream* dest, bool lineBreaks) {
 }
 
 int32_t DecodeASCII85(TStream* source, TStream* dest) {
-  codec_internal::RequireStreams(u"DecodeASCII85", source, dest);
+  internal::RequireStreams(u"DecodeASCII85", source, dest);
   std::unique_ptr<uint8_t[]> in(new uint8_t[kChunk]);
   // Each input character gives at most 4 output bytes (a "z").
   constexpr int32_t kOutCap = 64 * 1024;
@@ -98,7 +98,7 @@ int32_t DecodeASCII85(TStream* source, TStream* dest) {
       if (ch == '~') {
         // The group holding the "~" is read to its five characters (or the
         // end) before it ends, so the source is left behind those.
-        codec_internal::LeaveAfterCharacters(source, in.get(), kChunk, i + 1, n, 4 - k);
+        internal::LeaveAfterCharacters(source, in.get(), kChunk, i + 1, n, 4 - k);
         stop = true;
         break;
       }

@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "dstruct/codec.h"
-#include "dstruct/codec_io.h"
+#include "dstruct/internal/codec_io.h"
 
 namespace kvo {
 namespace {
 
-using codec_internal::kChunk;
-using codec_internal::ReadFull;
+using internal::kChunk;
+using internal::ReadFull;
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr uint8_t kPad = '=';
@@ -185,7 +185,7 @@ static_assert(kBlockGroups % 2 == 0, "blocks are decoded in pairs of groups");
 }  // namespace
 
 void EncodeBase64(TStream* source, TStream* dest, bool lineBreaks) {
-  codec_internal::RequireStreams(u"EncodeBase64", source, dest);
+  internal::RequireStreams(u"EncodeBase64", source, dest);
   // A whole number of lines per chunk keeps the lines independent of the
   // chunking.
   constexpr int32_t kIn = (kChunk / kLineBytes) * kLineBytes;
@@ -211,7 +211,7 @@ void EncodeBase64(TStream* source, TStream* dest, bool lineBreaks) {
 }
 
 int32_t DecodeBase64(TStream* source, TStream* dest) {
-  codec_internal::RequireStreams(u"DecodeBase64", source, dest);
+  internal::RequireStreams(u"DecodeBase64", source, dest);
   std::unique_ptr<uint8_t[]> in(new uint8_t[kChunk]);
   // One chunk gives at most 3/4 of its size in bytes; the tail of an
   // unfinished block (below 66 bytes) is carried over.
@@ -292,7 +292,7 @@ int32_t DecodeBase64(TStream* source, TStream* dest) {
         dest->WriteBuffer(out0, static_cast<int32_t>(committed - out0));
         // The source is left behind the whole block holding the bad group,
         // as reading in blocks of 88 characters leaves it.
-        codec_internal::LeaveAfterCharacters(source, in.get(), kChunk,
+        internal::LeaveAfterCharacters(source, in.get(), kChunk,
                                              static_cast<int32_t>(p - in.get()), n,
                                              4 * (kBlockGroups - groups - 1));
         return -1;

@@ -11,6 +11,7 @@
 
 #include "kvobase/types.h"
 #include "platform/classes.h"
+#include "platform/export.h"
 
 namespace kvo {
 
@@ -44,7 +45,7 @@ constexpr uint8_t ApplyLogicOp(uint8_t t, uint8_t s, TLogicOp Operation) {
 // Size 1000 holds 1001 addressable bits. The storage is Size div 8 + 2 bytes
 // (one byte more than the bits need). Indexes outside 0 .. Size() are not
 // errors: reads give false, writes do nothing. No change notification.
-class TBitFld : public TComponent {
+class KVO_API TBitFld : public TComponent {
  public:
   // A field of Size 1000 with all bits clear. Raises EKVODStructError
   // "Component \"<Name>\": not enough memory on heap" when the storage

@@ -12,10 +12,11 @@
 
 #include "dstruct/bitfld.h"
 #include "platform/classes.h"
+#include "platform/export.h"
 
 namespace kvo {
 
-class TByteMatrix : public TComponent {
+class KVO_API TByteMatrix : public TComponent {
  public:
   // A 1 x 1 matrix holding 0, DefaultValue 0. Raises EKVODStructError
   // "Component \"<Name>\": not enough memory on heap" when the storage

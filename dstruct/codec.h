@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/streams.h"
 
 namespace kvo {
@@ -35,7 +36,7 @@ namespace kvo {
 // Empty input gives empty output; an input whose length is a multiple of 45
 // ends with a full line. Without line breaks the output is the plain
 // RFC 4648 encoding of the whole input.
-void EncodeBase64(TStream* source, TStream* dest, bool lineBreaks);
+KVO_API void EncodeBase64(TStream* source, TStream* dest, bool lineBreaks);
 
 // DecodeBase64
 //
@@ -64,7 +65,7 @@ void EncodeBase64(TStream* source, TStream* dest, bool lineBreaks);
 // third is "="), a lone character gives nothing. This decodes unpadded
 // Base64 text. The characters of the incomplete group are checked like any
 // other: one outside "+" ... "z" gives -1.
-int32_t DecodeBase64(TStream* source, TStream* dest);
+KVO_API int32_t DecodeBase64(TStream* source, TStream* dest);
 
 // EncodeASCII85
 //
@@ -76,7 +77,7 @@ int32_t DecodeBase64(TStream* source, TStream* dest);
 // every 12th group written this way (groups written as "z" do not count) CR
 // LF follows when lineBreaks is set. The output ends with "~>"; no start
 // mark is written. Empty input gives "~>".
-void EncodeASCII85(TStream* source, TStream* dest, bool lineBreaks);
+KVO_API void EncodeASCII85(TStream* source, TStream* dest, bool lineBreaks);
 
 // DecodeASCII85
 //
@@ -100,6 +101,6 @@ void EncodeASCII85(TStream* source, TStream* dest, bool lineBreaks);
 // the last character: a group cut short by the end of the text gives k - 1
 // bytes like any short group, and the result is 0 unless a bad character
 // was seen.
-int32_t DecodeASCII85(TStream* source, TStream* dest);
+KVO_API int32_t DecodeASCII85(TStream* source, TStream* dest);
 
 }  // namespace kvo

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/export.h"
+
 namespace kvo {
 
 // TCombination
@@ -27,7 +29,7 @@ using TCombination = std::array<uint8_t, 256>;
 // Decision: N above 255 counts as 255 (the numbers are bytes); k = 0 or
 // k > N gives false with C unchanged. Whatever C holds, only elements 1 .. k
 // are written, with values 1 .. N.
-bool NextCombination(TCombination& C, int32_t N);
+KVO_API bool NextCombination(TCombination& C, int32_t N);
 
 // NextPermutation
 //
@@ -43,7 +45,7 @@ bool NextCombination(TCombination& C, int32_t N);
 // Decision: when P[1 .. n] lacks the number v that a step looks for (it is
 // not a permutation of 1 .. n), or n = 0, the result is false with P
 // unchanged; nothing outside P[1 .. n] is ever touched.
-bool NextPermutation(TCombination& P);
+KVO_API bool NextPermutation(TCombination& P);
 
 // IndexOfNearestArrayValue (double)
 //
@@ -53,7 +55,7 @@ bool NextPermutation(TCombination& P);
 // array, or one whose distances are all at least 1.7E308 (or not numbers),
 // gives -1.
 //   IndexOfNearestArrayValue(2.5, {1.0, 2.0, 3.0}) == 1
-int32_t IndexOfNearestArrayValue(double x, std::span<const double> A);
+KVO_API int32_t IndexOfNearestArrayValue(double x, std::span<const double> A);
 
 // IndexOfNearestArrayValue (integer)
 //
@@ -61,6 +63,6 @@ int32_t IndexOfNearestArrayValue(double x, std::span<const double> A);
 // Decision: the distance is computed exactly (in 64 bits), also where
 // A[i] - x does not fit in 32 bits, so it never wraps.
 //   IndexOfNearestArrayValue(10, {3, 12, 8}) == 1
-int32_t IndexOfNearestArrayValue(int32_t x, std::span<const int32_t> A);
+KVO_API int32_t IndexOfNearestArrayValue(int32_t x, std::span<const int32_t> A);
 
 }  // namespace kvo

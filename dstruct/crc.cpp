@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "dstruct/crc.h"
-#include "dstruct/checksum_accel.h"
+#include "dstruct/internal/checksum_accel.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -234,11 +234,11 @@ size_t ClampCount(const TBytes& buffer, int32_t count) {
 
 }  // namespace
 
-namespace checksum_internal {
+namespace internal {
 void ForcePortable(bool force) { gForcePortable = force; }
 bool PortableForced() { return gForcePortable; }
 bool CRC32UsesCarrylessMultiply() { return kHavePclmul && !gForcePortable; }
-}  // namespace checksum_internal
+}  // namespace internal
 
 uint16_t CalcNextCRC16(uint8_t b, uint16_t crc) {
   return static_cast<uint16_t>(kCRC16[0][((crc >> 8) ^ b) & 0xFF] ^ (crc << 8));

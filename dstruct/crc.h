@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/export.h"
 #include "kvobase/types.h"
 #include "platform/strings.h"
 
@@ -23,7 +24,7 @@ enum TCRC16Mode : uint8_t { crcZModem, crcCCITT };
 //
 // One step of the CRC-16 (polynomial 0x1021, MSB first):
 // table[(crc >> 8) xor b] xor (crc << 8), kept to 16 bits.
-uint16_t CalcNextCRC16(uint8_t b, uint16_t crc);
+KVO_API uint16_t CalcNextCRC16(uint8_t b, uint16_t crc);
 
 // CRC16ofBuffer
 //
@@ -33,14 +34,14 @@ uint16_t CalcNextCRC16(uint8_t b, uint16_t crc);
 // Decision: a count above buffer.size() is cut to the buffer's length, so a
 // wrong count never reads past the buffer. A mode other than the two
 // enumerators is taken as crcZModem.
-uint16_t CRC16ofBuffer(const TBytes& buffer, int32_t count, TCRC16Mode mode);
+KVO_API uint16_t CRC16ofBuffer(const TBytes& buffer, int32_t count, TCRC16Mode mode);
 
 // CRC16Update
 //
 // Feeds `size` bytes at `data` into the running CRC-16 `crc` and returns the
 // new running value: the same as CalcNextCRC16 for each byte in order, only
 // faster. For checksumming data that arrives in pieces.
-uint16_t CRC16Update(uint16_t crc, const void* data, size_t size);
+KVO_API uint16_t CRC16Update(uint16_t crc, const void* data, size_t size);
 
 // ---------------------------------------------------------------- CRC-32
 
@@ -50,7 +51,7 @@ uint16_t CRC16Update(uint16_t crc, const void* data, size_t size);
 // table[(crc xor b) and 0xFF] xor (crc >> 8). The running value is passed
 // in and out uncomplemented: start from 0xFFFFFFFF and complement at the end
 // to get the published CRC-32.
-uint32_t CalcNextCRC32(uint8_t b, uint32_t crc);
+KVO_API uint32_t CalcNextCRC32(uint8_t b, uint32_t crc);
 
 // CRC32ofBuffer
 //
@@ -58,14 +59,14 @@ uint32_t CalcNextCRC32(uint8_t b, uint32_t crc);
 // from 0xFFFFFFFF, feed the bytes, return the complement. The empty buffer
 // (or a count of 0 or less) gives 0.
 // Decision: a count above buffer.size() is cut to the buffer's length.
-uint32_t CRC32ofBuffer(const TBytes& buffer, int32_t count);
+KVO_API uint32_t CRC32ofBuffer(const TBytes& buffer, int32_t count);
 
 // CRC32Update
 //
 // Feeds `size` bytes at `data` into the running, uncomplemented CRC-32 `crc`
 // and returns the new running value: the same as CalcNextCRC32 for each
 // byte in order. ~CRC32Update(0xFFFFFFFF, p, n) is the CRC-32 of the bytes.
-uint32_t CRC32Update(uint32_t crc, const void* data, size_t size);
+KVO_API uint32_t CRC32Update(uint32_t crc, const void* data, size_t size);
 
 // CalcCRC32ofFile
 //
@@ -76,6 +77,6 @@ uint32_t CRC32Update(uint32_t crc, const void* data, size_t size);
 // Decision: the file is read in blocks of 256 KiB rather than 4 KiB, which
 // keeps the loop near the speed of a plain read loop; memory use still does
 // not depend on the file's size.
-uint32_t CalcCRC32ofFile(const String& fileName);
+KVO_API uint32_t CalcCRC32ofFile(const String& fileName);
 
 }  // namespace kvo

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/export.h"
 
 namespace kvo {
 
-class TFifo : public TComponent {
+class KVO_API TFifo : public TComponent {
  public:
   // An empty FIFO of Size 256, data zeroed. Raises EKVODStructError
   // "Component \"<Name>\": FIFO structure too large" when the storage cannot

@@ -25,6 +25,7 @@
 
 #include "kvobase/types.h"
 #include "platform/classes.h"
+#include "platform/export.h"
 
 namespace kvo {
 
@@ -32,7 +33,7 @@ namespace kvo {
 // the byte to repeat.
 enum TDecodeSt : uint8_t { rlData, rlLeadin, rlCnt };
 
-class TRLEncoder : public TComponent {
+class KVO_API TRLEncoder : public TComponent {
  public:
   // The lead-in byte of a triple.
   static constexpr uint8_t kLeadIn = 0xA5;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "dstruct/sha1.h"
-#include "dstruct/checksum_accel.h"
+#include "dstruct/internal/checksum_accel.h"
 #include "kvobase/errors.h"
 #include "platform/cpu.h"
 
@@ -140,7 +140,7 @@ const bool kHaveSha = false;
 
 void Compress(uint32_t st[5], const uint8_t* data, size_t blocks) {
 #ifdef KVO_SHA_X86
-  if (kHaveSha && !checksum_internal::PortableForced()) {
+  if (kHaveSha && !internal::PortableForced()) {
     CompressShaNi(st, data, blocks);
     return;
   }
@@ -156,8 +156,8 @@ void Wipe(void* p, size_t n) {
 
 }  // namespace
 
-bool checksum_internal::SHA1UsesShaInstructions() {
-  return kHaveSha && !checksum_internal::PortableForced();
+bool internal::SHA1UsesShaInstructions() {
+  return kHaveSha && !internal::PortableForced();
 }
 
 TSHA1Context::~TSHA1Context() { Wipe(this, sizeof(*this)); }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/streams.h"
 #include "platform/strings.h"
 
@@ -24,7 +25,7 @@ using TSHACode = std::array<uint8_t, 20>;
 // A running SHA-1 computation: Update feeds bytes (any number of calls, any
 // sizes), Final pads, returns the digest and wipes the state; the context
 // then starts again as new. Reset starts over without a result.
-class TSHA1Context {
+class KVO_API TSHA1Context {
  public:
   TSHA1Context() { Reset(); }
   ~TSHA1Context();
@@ -44,7 +45,7 @@ class TSHA1Context {
 // The digest of the text's UTF-16 form, little-endian, two bytes per
 // character (all of them, no terminating zero): a text of n characters is
 // hashed as 2n bytes.
-TSHACode SHA1FromString(const String& text);
+KVO_API TSHACode SHA1FromString(const String& text);
 
 // SHA1FromStream
 //
@@ -54,20 +55,20 @@ TSHACode SHA1FromString(const String& text);
 // "SHA1FromStream: no stream".
 // Decision: the stream is read in blocks of 64 KiB (not 1 KiB), which makes
 // hashing a memory or file stream several times faster; memory use is fixed.
-TSHACode SHA1FromStream(TStream* stream);
+KVO_API TSHACode SHA1FromStream(TStream* stream);
 
 // SHA1FromFile
 //
 // The digest of the whole file `fileName`, opened read-only as a stream and
 // closed again. A file that cannot be opened raises EFOpenError; read
 // errors raise EReadError.
-TSHACode SHA1FromFile(const String& fileName);
+KVO_API TSHACode SHA1FromFile(const String& fileName);
 
 // SHA1DigestToHex
 //
 // The 20 bytes of the digest in order, each as two upper-case hexadecimal
 // digits: 40 characters, e.g. "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"
 // for the empty input.
-String SHA1DigestToHex(const TSHACode& digest);
+KVO_API String SHA1DigestToHex(const TSHACode& digest);
 
 }  // namespace kvo

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
 
-class TStringAccu : public TComponent {
+class KVO_API TStringAccu : public TComponent {
  public:
   // An empty counter. Raises EKVODStructError "Component \"<Name>\": not
   // enough memory on heap" when storage cannot be had (also from Add).

@@ -78,6 +78,7 @@
 
 #include "kvobase/types.h"
 #include "platform/classes.h"
+#include "platform/export.h"
 #include "platform/strings.h"
 #include "platform/textfile.h"
 
@@ -117,7 +118,7 @@ inline constexpr std::array<std::string_view, 5> StrArrayXMLTags = {"numcols", "
 using TBeforeSortExchgEvent =
     std::function<void(TObject* Sender, const String& InString, String& OutString)>;
 
-class TStringArray : public TComponent {
+class KVO_API TStringArray : public TComponent {
  public:
   // A table of one data column (plus column 0) and one row, AllocRowsBy 10
   // with 10 rows allocated, one pool block, every cell empty, identity sort

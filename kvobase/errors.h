@@ -21,6 +21,7 @@
 
 #include "platform/classes.h"
 #include "platform/exceptions.h"
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -30,9 +31,9 @@ namespace kvo {
 // "Component \"" + Component->Name() + "\": " + Text. The name is used as it
 // is, also when empty ("Component \"\": text"). A null Component (no
 // component to name) gives Text alone.
-String ComponentMessage(const TComponent* Component, StringView Text);
+KVO_API String ComponentMessage(const TComponent* Component, StringView Text);
 
-class EKVOError : public Exception {
+class KVO_API EKVOError : public Exception {
  public:
   // An error with the message text as given.
   explicit EKVOError(String Message);
@@ -42,31 +43,31 @@ class EKVOError : public Exception {
   ~EKVOError() override;
 };
 
-class EKVOColArrayError : public EKVOError {
+class KVO_API EKVOColArrayError : public EKVOError {
  public:
   using EKVOError::EKVOError;
   ~EKVOColArrayError() override;
 };
 
-class EKVOStringlError : public EKVOError {
+class KVO_API EKVOStringlError : public EKVOError {
  public:
   using EKVOError::EKVOError;
   ~EKVOStringlError() override;
 };
 
-class EKVODStructError : public EKVOError {
+class KVO_API EKVODStructError : public EKVOError {
  public:
   using EKVOError::EKVOError;
   ~EKVODStructError() override;
 };
 
-class EKVOFileSysError : public EKVOError {
+class KVO_API EKVOFileSysError : public EKVOError {
  public:
   using EKVOError::EKVOError;
   ~EKVOFileSysError() override;
 };
 
-class EKVOCpuIdError : public EKVOError {
+class KVO_API EKVOCpuIdError : public EKVOError {
  public:
   using EKVOError::EKVOError;
   ~EKVOCpuIdError() override;

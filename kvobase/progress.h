@@ -7,16 +7,17 @@
 #pragma once
 
 #include "kvobase/types.h"
+#include "platform/export.h"
 
 namespace kvo {
 
 // Progress value of the running computation; 0 when the library is loaded.
-inline double ProcStat = 0.0;
+KVO_API inline double ProcStat = 0.0;
 // The progress value last reported; 0 from the start.
-inline double LastProcStat = 0.0;
+KVO_API inline double LastProcStat = 0.0;
 // Set to true to ask a running computation to stop; false from the start.
-inline bool AbortMathProc = false;
+KVO_API inline bool AbortMathProc = false;
 // Receives progress values; empty (no callback) from the start.
-inline FeedBackProcType MathFeedBackProc;
+KVO_API inline FeedBackProcType MathFeedBackProc;
 
 }  // namespace kvo

@@ -25,82 +25,84 @@
 #include <string_view>
 
 #include "kvobase/types.h"
+#include "platform/enumlist.h"
+#include "platform/export.h"
 #include "platform/graphics_types.h"
 #include "platform/strings.h"
 
 namespace kvo {
 
 // ---------------------------------------------------------------------------
-// Enumeration name tables
+// Enumeration name tables, each expanded from the list of its enumeration
+// (KVO_ENUM_<Type>, platform/enumlist.h), so that it has one entry per
+// enumerator in enumerator order.
 
-inline constexpr std::u16string_view xmlVerticalAlignment[vaBottom + 1] = {
-    u"vaTop", u"vaCenter", u"vaBottom"};
-inline constexpr std::u16string_view xmlAlignment[taCenter + 1] = {
-    u"taLeftJustify", u"taRightJustify", u"taCenter"};
-inline constexpr std::u16string_view xmlBkgFill[bfTile + 1] = {u"bfSimple", u"bfStretch",
-                                                               u"bfTile"};
-inline constexpr std::u16string_view xmlBoundingBox[bbFaces + 1] = {u"bbNone", u"bbFrame",
-                                                                    u"bbFaces"};
-inline constexpr std::u16string_view xmlColorScheme[csSystem + 1] = {u"csBWG", u"csSystem"};
-inline constexpr std::u16string_view xmlFigType[ftUserText + 1] = {
-    u"ftNoFigs", u"ftNum", u"ftTime", u"ftDateTime", u"ftUserText"};
-inline constexpr std::u16string_view xmlScaleType[sctYR + 1] = {u"sctXB", u"sctXT", u"sctYL",
-                                                                u"sctYR"};
-inline constexpr std::u16string_view xmlYearLength[ylYYYY + 1] = {u"ylNone", u"ylYY", u"ylYYYY"};
-inline constexpr std::u16string_view xmlDateOrder[doYYMMDD + 1] = {u"doMMDDYY", u"doDDMMYY",
-                                                                   u"doYYMMDD"};
-inline constexpr std::u16string_view xmlDateForTime[dtAllTicks + 1] = {
-    u"dtNone", u"dtOnePerChart", u"dtOnePerDay", u"dtAllTicks"};
-inline constexpr std::u16string_view xmlShadowStyle[ssBox + 1] = {u"ssFlying", u"ssBox"};
-inline constexpr std::u16string_view xmlFrameStyle[fsEngraved + 1] = {
-    u"fsNone", u"fsSimple", u"fsLowered", u"fsRaised", u"fsEmbossed", u"fsEngraved"};
-inline constexpr std::u16string_view xmlTimeFormat[tfAMPM + 1] = {u"tfHHMMSS", u"tfHHhMM",
-                                                                  u"tfAMPM"};
-inline constexpr std::u16string_view xmlDirection[dirRightward + 1] = {
-    u"dirUpward", u"dirDownward", u"dirLeftward", u"dirRightward"};
-inline constexpr std::u16string_view xmlLanguage[lgSpanish + 1] = {
-    u"lgUnknown", u"lgEnglish", u"lgGerman", u"lgFrench", u"lgSpanish"};
+namespace internal {
+// The name of a TVarKind enumerator: its identifier, but "bool" for Bool.
+constexpr std::u16string_view VarKindName(std::u16string_view id) {
+  return id == u"Bool" ? std::u16string_view(u"bool") : id;
+}
+}  // namespace internal
+#define KVO_VARKIND_NAME(id) internal::VarKindName(u"" #id),
+
+inline constexpr std::u16string_view xmlVerticalAlignment[] = {
+    KVO_ENUM_TVerticalAlignment(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlAlignment[] = {KVO_ENUM_TAlignment(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlBkgFill[] = {KVO_ENUM_TBkgFill(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlBoundingBox[] = {
+    KVO_ENUM_TBoundingBox(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlColorScheme[] = {
+    KVO_ENUM_TColorScheme(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlFigType[] = {KVO_ENUM_TFigType(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlScaleType[] = {KVO_ENUM_TScaleType(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlYearLength[] = {KVO_ENUM_TYearLength(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlDateOrder[] = {KVO_ENUM_TDateOrder(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlDateForTime[] = {
+    KVO_ENUM_TDateForTime(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlShadowStyle[] = {
+    KVO_ENUM_TShadowStyle(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlFrameStyle[] = {KVO_ENUM_TFrameStyle(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlTimeFormat[] = {KVO_ENUM_TTimeFormat(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlDirection[] = {KVO_ENUM_TDirection(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlLanguage[] = {KVO_ENUM_TLanguage(KVO_ENUMERATOR_NAME)};
 // Note "bool" in lower case for the enumerator Bool.
-inline constexpr std::u16string_view xmlVarKind[strg + 1] = {u"rnum", u"dnum", u"snum", u"inum",
-                                                             u"lnum", u"bool", u"strg"};
-inline constexpr std::u16string_view xmlMouseBoxState[msFinished + 1] = {
-    u"msNormal", u"msFirstCorner", u"msRectDraw", u"msFinished"};
-inline constexpr std::u16string_view xmlMouseActMode[maZoomPanColors + 1] = {
-    u"maNone",        u"maPan",         u"maPanHoriz",   u"maPanVert",      u"maPanGrid",
-    u"maRubberBand",  u"maZoom",        u"maZoomWind",   u"maZoomWindPos",  u"maZoomDrag",
-    u"maDragCrossH",  u"maDragLabel",   u"maRotate",     u"maRotAndZoom",   u"maRotXOnly",
-    u"maRotZOnly",    u"maSelectRect",  u"maDrawMTrace", u"maZoomPanColors"};
-inline constexpr std::u16string_view xmlZoomState[zsDrawWin + 1] = {u"zsNormal", u"zsDrawWin"};
-inline constexpr std::u16string_view xmlCrossHMode[chBox + 1] = {
-    u"chOff", u"chHoriz", u"chVert", u"chBoth", u"chCrossBox", u"chBox"};
-inline constexpr std::u16string_view xmlTxtLblMode[tlShadow + 1] = {
-    u"tlOff", u"tlsimple", u"tlBox", u"tlUnderline", u"tlShadow"};
-inline constexpr std::u16string_view xmlTxtLblAttachMode[tlamBoth + 1] = {
-    u"tlamNone", u"tlamXOnly", u"tlamYOnly", u"tlamBoth"};
-inline constexpr std::u16string_view xmlFontStyle[fsStrikeOut + 1] = {
-    u"fsBold", u"fsItalic", u"fsUnderline", u"fsStrikeOut"};
+inline constexpr std::u16string_view xmlVarKind[] = {KVO_ENUM_TVarKind(KVO_VARKIND_NAME)};
+#undef KVO_VARKIND_NAME
+inline constexpr std::u16string_view xmlMouseBoxState[] = {
+    KVO_ENUM_TMouseBoxState(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlMouseActMode[] = {
+    KVO_ENUM_TMouseActMode(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlZoomState[] = {KVO_ENUM_TZoomState(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlCrossHMode[] = {KVO_ENUM_TCrossHMode(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlTxtLblMode[] = {KVO_ENUM_TTxtLblMode(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlTxtLblAttachMode[] = {
+    KVO_ENUM_TTxtLblAttachMode(KVO_ENUMERATOR_NAME)};
+inline constexpr std::u16string_view xmlFontStyle[] = {KVO_ENUM_TFontStyle(KVO_ENUMERATOR_NAME)};
 
 // ---------------------------------------------------------------------------
 // CSV delimiters, indexed by TCSVDelimiters. csvUnknown has the character
 // with code 0 and the name "undefined".
 
-inline constexpr Char CSVDELIMITERS[csvTab + 1] = {u'\0', u' ', u';', u',', u':', u'\t'};
-inline constexpr std::u16string_view CSVDELIMITERIDS[csvTab + 1] = {
-    u"undefined", u"blank", u"semicolon", u"comma", u"colon", u"tab"};
+#define KVO_CSV_CHAR(id, c, name) c,
+#define KVO_CSV_NAME(id, c, name) name,
+inline constexpr Char CSVDELIMITERS[] = {KVO_ENUM_TCSVDelimiters(KVO_CSV_CHAR)};
+inline constexpr std::u16string_view CSVDELIMITERIDS[] = {KVO_ENUM_TCSVDelimiters(KVO_CSV_NAME)};
+#undef KVO_CSV_CHAR
+#undef KVO_CSV_NAME
 
 // ResolveCSVDelimiter
 //
 // The delimiter whose CSVDELIMITERS entry is exactly C: blank, ';', ',', ':'
 // and tab give csvBlank .. csvTab. Every other character, including code 0,
 // gives csvUnknown. No trimming and no case folding.
-TCSVDelimiters ResolveCSVDelimiter(Char C);
+KVO_API TCSVDelimiters ResolveCSVDelimiter(Char C);
 
 // ---------------------------------------------------------------------------
 // Names of the distance modes, indexed by TDistMode.
 
-inline constexpr std::u16string_view DistModeId[dmUserDef + 1] = {
-    u"Jaccard coefficient", u"Manhattan",        u"Euclidean",
-    u"squared Euclidean",   u"Dice coefficient", u"user defined"};
+#define KVO_DISTMODE_NAME(id, name) name,
+inline constexpr std::u16string_view DistModeId[] = {KVO_ENUM_TDistMode(KVO_DISTMODE_NAME)};
+#undef KVO_DISTMODE_NAME
 
 // ---------------------------------------------------------------------------
 // Calendar and number words, indexed [TLanguage][number]. Row lgUnknown holds
@@ -196,7 +198,7 @@ inline constexpr std::string_view ISO639_3Char[lgSpanish + 1] = {"???", "eng", "
 // HTMLLat1Entities[255] is "&yuml;". Each entry is written whole with its
 // ampersand and semicolon, at most 8 characters. A code outside 160..255
 // gives an empty string (a neutral value, never an out-of-bounds read).
-struct TLatin1EntityTable {
+struct KVO_API TLatin1EntityTable {
   static constexpr int32_t First = 160;
   static constexpr int32_t Last = 255;
 

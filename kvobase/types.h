@@ -5,8 +5,10 @@
 // start at 0 and follow the declared order, which is part of the interface
 // (settings are stored by ordinal and by name, see kvobase/tables.h).
 // The graphics value types (TColor, TPoint, TAlignment, TFontStyle,
-// TFontStyles, TPenStyle) come from platform/graphics_types.h; the variant
-// array type TVariantArray from platform/variant.h.
+// TFontStyles, TPenStyle) come from platform/graphics_types.h. The variant
+// array type TVariantArray is declared here over a forward declaration of
+// Variant, so that this header does not pull in the whole variant header;
+// include platform/variant.h to use its elements.
 #pragma once
 
 #include <array>
@@ -15,77 +17,94 @@
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/enumlist.h"
+#include "platform/export.h"
 #include "platform/graphics_types.h"
 #include "platform/strings.h"
-#include "platform/variant.h"  // TVariantArray
 
 namespace kvo {
 
 // ---------------------------------------------------------------------------
-// Enumerations
+// Enumerations. Those with a name or value table in kvobase/tables.h are
+// written as KVO_ENUM_<Type> lists (platform/enumlist.h), which the tables
+// expand as well; the enumerators are the identifiers listed, in order.
 
-enum TBkgFill : uint8_t { bfSimple, bfStretch, bfTile };
-enum TBoundingBox : uint8_t { bbNone, bbFrame, bbFaces };
-enum TColorScheme : uint8_t { csBWG, csSystem };
+#define KVO_ENUM_TBkgFill(X) X(bfSimple) X(bfStretch) X(bfTile)
+enum TBkgFill : uint8_t { KVO_ENUM_TBkgFill(KVO_ENUMERATOR) };
+#define KVO_ENUM_TBoundingBox(X) X(bbNone) X(bbFrame) X(bbFaces)
+enum TBoundingBox : uint8_t { KVO_ENUM_TBoundingBox(KVO_ENUMERATOR) };
+#define KVO_ENUM_TColorScheme(X) X(csBWG) X(csSystem)
+enum TColorScheme : uint8_t { KVO_ENUM_TColorScheme(KVO_ENUMERATOR) };
 enum TDecPSep : uint8_t { dsSystem, dsDot, dsComma, dsBoth };
-enum TFigType : uint8_t { ftNoFigs, ftNum, ftTime, ftDateTime, ftUserText };
-enum TScaleType : uint8_t { sctXB, sctXT, sctYL, sctYR };
-enum TVerticalAlignment : uint8_t { vaTop, vaCenter, vaBottom };
-enum TYearLength : uint8_t { ylNone, ylYY, ylYYYY };
-enum TDateOrder : uint8_t { doMMDDYY, doDDMMYY, doYYMMDD };
-enum TDateForTime : uint8_t { dtNone, dtOnePerChart, dtOnePerDay, dtAllTicks };
-enum TShadowStyle : uint8_t { ssFlying, ssBox };
-enum TFrameStyle : uint8_t { fsNone, fsSimple, fsLowered, fsRaised, fsEmbossed, fsEngraved };
-enum TDistMode : uint8_t { dmJaccard, dmManhattan, dmEuclid, dmEuclidSqr, dmDice, dmUserDef };
-enum TTimeFormat : uint8_t { tfHHMMSS, tfHHhMM, tfAMPM };
-enum TDirection : uint8_t { dirUpward, dirDownward, dirLeftward, dirRightward };
+#define KVO_ENUM_TFigType(X) X(ftNoFigs) X(ftNum) X(ftTime) X(ftDateTime) X(ftUserText)
+enum TFigType : uint8_t { KVO_ENUM_TFigType(KVO_ENUMERATOR) };
+#define KVO_ENUM_TScaleType(X) X(sctXB) X(sctXT) X(sctYL) X(sctYR)
+enum TScaleType : uint8_t { KVO_ENUM_TScaleType(KVO_ENUMERATOR) };
+#define KVO_ENUM_TVerticalAlignment(X) X(vaTop) X(vaCenter) X(vaBottom)
+enum TVerticalAlignment : uint8_t { KVO_ENUM_TVerticalAlignment(KVO_ENUMERATOR) };
+#define KVO_ENUM_TYearLength(X) X(ylNone) X(ylYY) X(ylYYYY)
+enum TYearLength : uint8_t { KVO_ENUM_TYearLength(KVO_ENUMERATOR) };
+#define KVO_ENUM_TDateOrder(X) X(doMMDDYY) X(doDDMMYY) X(doYYMMDD)
+enum TDateOrder : uint8_t { KVO_ENUM_TDateOrder(KVO_ENUMERATOR) };
+#define KVO_ENUM_TDateForTime(X) X(dtNone) X(dtOnePerChart) X(dtOnePerDay) X(dtAllTicks)
+enum TDateForTime : uint8_t { KVO_ENUM_TDateForTime(KVO_ENUMERATOR) };
+#define KVO_ENUM_TShadowStyle(X) X(ssFlying) X(ssBox)
+enum TShadowStyle : uint8_t { KVO_ENUM_TShadowStyle(KVO_ENUMERATOR) };
+#define KVO_ENUM_TFrameStyle(X) \
+  X(fsNone) X(fsSimple) X(fsLowered) X(fsRaised) X(fsEmbossed) X(fsEngraved)
+enum TFrameStyle : uint8_t { KVO_ENUM_TFrameStyle(KVO_ENUMERATOR) };
+#define KVO_ENUM_TDistMode(X) \
+  X(dmJaccard, u"Jaccard coefficient") X(dmManhattan, u"Manhattan") X(dmEuclid, u"Euclidean") \
+  X(dmEuclidSqr, u"squared Euclidean") X(dmDice, u"Dice coefficient") \
+  X(dmUserDef, u"user defined")
+enum TDistMode : uint8_t { KVO_ENUM_TDistMode(KVO_ENUMERATOR) };
+#define KVO_ENUM_TTimeFormat(X) X(tfHHMMSS) X(tfHHhMM) X(tfAMPM)
+enum TTimeFormat : uint8_t { KVO_ENUM_TTimeFormat(KVO_ENUMERATOR) };
+#define KVO_ENUM_TDirection(X) X(dirUpward) X(dirDownward) X(dirLeftward) X(dirRightward)
+enum TDirection : uint8_t { KVO_ENUM_TDirection(KVO_ENUMERATOR) };
 enum TOrientation : uint8_t { orVert, orHoriz };
 enum TEdgeOp : uint8_t { eopMin, eopMax, eopSum, eopMean };
 enum TAxis : uint8_t { atXAxis, atYAxis, atZAxis };
 // The four dimensions of a TCellPosition4D.
 enum TDims : uint8_t { dimX, dimY, dimL, dimT };
 enum TTriState : uint8_t { tsFalse, tsTrue, tsUndefined };
-enum TCrossHMode : uint8_t { chOff, chHoriz, chVert, chBoth, chCrossBox, chBox };
-enum TTxtLblAttachMode : uint8_t { tlamNone, tlamXOnly, tlamYOnly, tlamBoth };
+#define KVO_ENUM_TCrossHMode(X) X(chOff) X(chHoriz) X(chVert) X(chBoth) X(chCrossBox) X(chBox)
+enum TCrossHMode : uint8_t { KVO_ENUM_TCrossHMode(KVO_ENUMERATOR) };
+#define KVO_ENUM_TTxtLblAttachMode(X) X(tlamNone) X(tlamXOnly) X(tlamYOnly) X(tlamBoth)
+enum TTxtLblAttachMode : uint8_t { KVO_ENUM_TTxtLblAttachMode(KVO_ENUMERATOR) };
 // Note the lower-case s of tlsimple.
-enum TTxtLblMode : uint8_t { tlOff, tlsimple, tlBox, tlUnderline, tlShadow };
+#define KVO_ENUM_TTxtLblMode(X) X(tlOff) X(tlsimple) X(tlBox) X(tlUnderline) X(tlShadow)
+enum TTxtLblMode : uint8_t { KVO_ENUM_TTxtLblMode(KVO_ENUMERATOR) };
 enum TDegreeFormat : uint8_t { dfDeg, dfDegMin, dfDegMinSec, dfNumeric };
-enum TCSVDelimiters : uint8_t { csvUnknown, csvBlank, csvSemicolon, csvComma, csvColon, csvTab };
+#define KVO_ENUM_TCSVDelimiters(X) \
+  X(csvUnknown, u'\0', u"undefined") X(csvBlank, u' ', u"blank") \
+  X(csvSemicolon, u';', u"semicolon") X(csvComma, u',', u"comma") X(csvColon, u':', u"colon") \
+  X(csvTab, u'\t', u"tab")
+enum TCSVDelimiters : uint8_t { KVO_ENUM_TCSVDelimiters(KVO_ENUMERATOR) };
 enum TZoomPanMode : uint8_t { zpmPan, zpmColZoomLeft, zpmColZoomRight };
-enum TLanguage : uint8_t { lgUnknown, lgEnglish, lgGerman, lgFrench, lgSpanish };
+#define KVO_ENUM_TLanguage(X) X(lgUnknown) X(lgEnglish) X(lgGerman) X(lgFrench) X(lgSpanish)
+enum TLanguage : uint8_t { KVO_ENUM_TLanguage(KVO_ENUMERATOR) };
 // Kinds of numeric and other values: real, double, single, integer, long
 // integer, Boolean and string. (A program that also includes X11's Xlib.h,
 // which defines a macro named Bool, must include that header after this one
 // and #undef Bool before using this enumerator.)
-enum TVarKind : uint8_t { rnum, dnum, snum, inum, lnum, Bool, strg };
-enum TMouseBoxState : uint8_t { msNormal, msFirstCorner, msRectDraw, msFinished };
-enum TMouseActMode : uint8_t {
-  maNone,
-  maPan,
-  maPanHoriz,
-  maPanVert,
-  maPanGrid,
-  maRubberBand,
-  maZoom,
-  maZoomWind,
-  maZoomWindPos,
-  maZoomDrag,
-  maDragCrossH,
-  maDragLabel,
-  maRotate,
-  maRotAndZoom,
-  maRotXOnly,
-  maRotZOnly,
-  maSelectRect,
-  maDrawMTrace,
-  maZoomPanColors
-};
-enum TZoomState : uint8_t { zsNormal, zsDrawWin };
+#define KVO_ENUM_TVarKind(X) X(rnum) X(dnum) X(snum) X(inum) X(lnum) X(Bool) X(strg)
+enum TVarKind : uint8_t { KVO_ENUM_TVarKind(KVO_ENUMERATOR) };
+#define KVO_ENUM_TMouseBoxState(X) X(msNormal) X(msFirstCorner) X(msRectDraw) X(msFinished)
+enum TMouseBoxState : uint8_t { KVO_ENUM_TMouseBoxState(KVO_ENUMERATOR) };
+#define KVO_ENUM_TMouseActMode(X) \
+  X(maNone) X(maPan) X(maPanHoriz) X(maPanVert) X(maPanGrid) X(maRubberBand) X(maZoom) \
+  X(maZoomWind) X(maZoomWindPos) X(maZoomDrag) X(maDragCrossH) X(maDragLabel) X(maRotate) \
+  X(maRotAndZoom) X(maRotXOnly) X(maRotZOnly) X(maSelectRect) X(maDrawMTrace) \
+  X(maZoomPanColors)
+enum TMouseActMode : uint8_t { KVO_ENUM_TMouseActMode(KVO_ENUMERATOR) };
+#define KVO_ENUM_TZoomState(X) X(zsNormal) X(zsDrawWin)
+enum TZoomState : uint8_t { KVO_ENUM_TZoomState(KVO_ENUMERATOR) };
 
 // ---------------------------------------------------------------------------
 // Records (fields in the stated order, no padding beyond alignment)
 
-struct TPointDouble {
+struct KVO_API TPointDouble {
   double X = 0.0;
   double Y = 0.0;
 
@@ -93,7 +112,7 @@ struct TPointDouble {
 };
 
 // A point with a flag word and a colour; padded to 24 bytes by alignment.
-struct TColoredPoint {
+struct KVO_API TColoredPoint {
   double X = 0.0;
   double Y = 0.0;
   uint16_t Flag = 0;
@@ -103,7 +122,7 @@ struct TColoredPoint {
 };
 
 // A cell position in four dimensions (see TDims).
-struct TCellPosition4D {
+struct KVO_API TCellPosition4D {
   int32_t X = 0;
   int32_t Y = 0;
   int32_t L = 0;
@@ -120,7 +139,7 @@ struct TCellPosition4D {
 // make reading one view after writing the other undefined in C++; the
 // setters write the same storage, so SetTopLeft({1, 2}) makes Left 1 and
 // Top 2. The memory layout is the four doubles in order, as before.
-struct TRectDouble {
+struct KVO_API TRectDouble {
   double Left = 0.0;
   double Top = 0.0;
   double Right = 0.0;
@@ -165,6 +184,9 @@ using TBool2DArray = std::vector<TBoolArray>;
 using TStrArray = std::vector<String>;
 using TStr2DArray = std::vector<TStrArray>;
 using TBytes = std::vector<uint8_t>;
+// The same alias as in platform/variant.h (an alias may be declared twice).
+class Variant;
+using TVariantArray = std::vector<Variant>;
 
 // ---------------------------------------------------------------------------
 // Fixed buffers

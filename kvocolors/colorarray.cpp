@@ -9,13 +9,13 @@
 #include "kvocolors/hextext.h"
 #include "kvocolors/mixing.h"
 #include "kvocolors/palettes.h"
-#include "kvocolors/rounding.h"
+#include "kvocolors/internal/rounding.h"
 #include "platform/exceptions.h"
 #include "platform/savefile.h"
 
 namespace kvo {
 
-using colors_detail::RoundHalfEven;
+using internal::RoundHalfEven;
 
 namespace {
 constexpr int32_t kDefaultSize = 1000;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/export.h"
 #include "platform/graphics_types.h"
 #include "platform/strings.h"
 #include "platform/textfile.h"
@@ -29,7 +30,7 @@ namespace kvo {
 // from asking for gigabytes. The arrays always have exactly Size entries.
 inline constexpr int32_t MaxColorArraySize = 1 << 26;
 
-class TColorArray : public TComponent {
+class KVO_API TColorArray : public TComponent {
  public:
   // Creates a palette of 1000 colours filled with FillByInterpolation(0,
   // ColorArray_Rainbow) and backed up. OnChange is unset, so nothing is

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/graphics_types.h"
 #include "platform/strings.h"
 
@@ -16,8 +17,8 @@ namespace kvo {
 //
 // The form with Digits writes that many digits of the value's low end:
 // Digits above 8 act as 8, below 1 as 1 (ColorToHexStr(0x1234, 2) is "34").
-String ColorToHexStr(TColor Color);
-String ColorToHexStr(TColor Color, int32_t Digits);
+KVO_API String ColorToHexStr(TColor Color);
+KVO_API String ColorToHexStr(TColor Color, int32_t Digits);
 
 // HexStrToColor
 //
@@ -29,6 +30,6 @@ String ColorToHexStr(TColor Color, int32_t Digits);
 // bits wide: digits beyond the eighth push the leading ones out
 // ("123456789" gives 0x23456789). The value is not masked, so "FF000005"
 // gives the system colour 0xFF000005. Never raises.
-TColor HexStrToColor(StringView HexStr);
+KVO_API TColor HexStrToColor(StringView HexStr);
 
 }  // namespace kvo

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "kvocolors/rounding.h"
+#include "kvocolors/internal/rounding.h"
 
 namespace kvo {
 
-using colors_detail::Clamp01;
+using internal::Clamp01;
 
 TColor InterpolateColor(TColor Color1, TColor Color2, double Ratio) {
   Ratio = Clamp01(Ratio);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/graphics_types.h"
 
 namespace kvo {
@@ -34,34 +35,34 @@ constexpr int32_t GetBValue(TColor C) { return static_cast<int32_t>((static_cast
 // 0 .. 1 (above 1 gives 1, anything not >= 0, NaN included, gives 0). Each
 // channel is truncate((c2 - c1) * Ratio + c1), toward zero, so the mean of
 // black and white is 127, not 128.
-TColor InterpolateColor(TColor Color1, TColor Color2, double Ratio);
+KVO_API TColor InterpolateColor(TColor Color1, TColor Color2, double Ratio);
 
 // Interpolate3Colors
 //
 // A two-segment blend: Ratio (clamped as above) 0 .. 0.5 runs from Color1 to
 // Color2, 0.5 .. 1 from Color2 to Color3; 0.5 itself gives Color2 exactly.
 // Each channel is truncated as in InterpolateColor.
-TColor Interpolate3Colors(TColor Color1, TColor Color2, TColor Color3, double Ratio);
+KVO_API TColor Interpolate3Colors(TColor Color1, TColor Color2, TColor Color3, double Ratio);
 
 // MeanColor
 //
 // InterpolateColor(Color1, Color2, 0.5).
-TColor MeanColor(TColor Color1, TColor Color2);
+KVO_API TColor MeanColor(TColor Color1, TColor Color2);
 
 // InvertColor
 //
 // Each channel becomes 255 - channel: 0xFF00000F gives 0x00FFFFF0.
-TColor InvertColor(TColor Color);
+KVO_API TColor InvertColor(TColor Color);
 
 // ReverseRGBColor
 //
 // Red and blue exchanged, green kept: 0x00123456 gives 0x00563412.
-TColor ReverseRGBColor(TColor Color);
+KVO_API TColor ReverseRGBColor(TColor Color);
 
 // RGBColorDistance
 //
 // sqrt((dR^2 + dG^2 + dB^2) / (3 * 255^2)): 0 for equal colours, 1 for black
 // against white.
-double RGBColorDistance(TColor Color1, TColor Color2);
+KVO_API double RGBColorDistance(TColor Color1, TColor Color2);
 
 }  // namespace kvo

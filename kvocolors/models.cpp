@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "kvocolors/mixing.h"
-#include "kvocolors/rounding.h"
+#include "kvocolors/internal/rounding.h"
 #include "platform/convert.h"
 
 namespace kvo {
 
-using colors_detail::Clamp01;
-using colors_detail::RoundHalfEven;
+using internal::Clamp01;
+using internal::RoundHalfEven;
 
 namespace {
 
@@ -244,7 +244,7 @@ void RGBtoCMY(uint8_t R, uint8_t G, uint8_t B, double& C, double& M, double& Y) 
 
 void CMYtoRGB(double C, double M, double Y, uint8_t& R, uint8_t& G, uint8_t& B) {
   auto ch = [](double v) {
-    return static_cast<uint8_t>(colors_detail::Channel(RoundHalfEven((1.0 - Clamp01(v)) * 255.0)));
+    return static_cast<uint8_t>(internal::Channel(RoundHalfEven((1.0 - Clamp01(v)) * 255.0)));
   };
   R = ch(C);
   G = ch(M);

@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/export.h"
 #include "platform/graphics_types.h"
 #include "platform/strings.h"
 
 namespace kvo {
 
-namespace colors_detail {
+namespace internal {
 // A colour from its unsigned 32-bit pattern (system colours have bit 31 set).
+// The constant tables below use it, hence it lives in this public header.
 constexpr TColor ColorOf(uint32_t v) { return static_cast<TColor>(v); }
-}  // namespace colors_detail
+}  // namespace internal
 
 // PredefinedColors
 //
@@ -27,33 +29,33 @@ inline constexpr std::array<TColor, 47> PredefinedColors{{
     0x00000000, 0x00000080, 0x00008000, 0x00008080, 0x00800000, 0x00800080, 0x00808000, 0x00808080,
     0x00C0C0C0, 0x000000FF, 0x0000FF00, 0x0000FFFF, 0x00FF0000, 0x00FF00FF, 0x00FFFF00, 0x00FFFFFF,
     0x00C0DCC0, 0x00F0CAA6, 0x00F0FBFF, 0x00A4A0A0,
-    colors_detail::ColorOf(0xFF00000A),  // 20 active border
-    colors_detail::ColorOf(0xFF000002),  // 21 active caption
-    colors_detail::ColorOf(0xFF00000C),  // 22 application workspace
-    colors_detail::ColorOf(0xFF000001),  // 23 desktop background
-    colors_detail::ColorOf(0xFF00000F),  // 24 button face
-    colors_detail::ColorOf(0xFF000014),  // 25 button highlight
-    colors_detail::ColorOf(0xFF000010),  // 26 button shadow
-    colors_detail::ColorOf(0xFF000012),  // 27 button text
-    colors_detail::ColorOf(0xFF000009),  // 28 caption text
-    colors_detail::ColorOf(0x20000000),  // 29 default colour
-    colors_detail::ColorOf(0xFF000011),  // 30 gray text
-    colors_detail::ColorOf(0xFF00000D),  // 31 highlight
-    colors_detail::ColorOf(0xFF00000E),  // 32 highlight text
-    colors_detail::ColorOf(0xFF00000B),  // 33 inactive border
-    colors_detail::ColorOf(0xFF000003),  // 34 inactive caption
-    colors_detail::ColorOf(0xFF000013),  // 35 inactive caption text
-    colors_detail::ColorOf(0xFF000018),  // 36 tooltip background
-    colors_detail::ColorOf(0xFF000017),  // 37 tooltip text
-    colors_detail::ColorOf(0xFF000004),  // 38 menu
-    colors_detail::ColorOf(0xFF000007),  // 39 menu text
-    colors_detail::ColorOf(0x1FFFFFFF),  // 40 no colour
-    colors_detail::ColorOf(0xFF000000),  // 41 scroll bar
-    colors_detail::ColorOf(0xFF000015),  // 42 3D dark shadow
-    colors_detail::ColorOf(0xFF000016),  // 43 3D light
-    colors_detail::ColorOf(0xFF000005),  // 44 window
-    colors_detail::ColorOf(0xFF000006),  // 45 window frame
-    colors_detail::ColorOf(0xFF000008),  // 46 window text
+    internal::ColorOf(0xFF00000A),  // 20 active border
+    internal::ColorOf(0xFF000002),  // 21 active caption
+    internal::ColorOf(0xFF00000C),  // 22 application workspace
+    internal::ColorOf(0xFF000001),  // 23 desktop background
+    internal::ColorOf(0xFF00000F),  // 24 button face
+    internal::ColorOf(0xFF000014),  // 25 button highlight
+    internal::ColorOf(0xFF000010),  // 26 button shadow
+    internal::ColorOf(0xFF000012),  // 27 button text
+    internal::ColorOf(0xFF000009),  // 28 caption text
+    internal::ColorOf(0x20000000),  // 29 default colour
+    internal::ColorOf(0xFF000011),  // 30 gray text
+    internal::ColorOf(0xFF00000D),  // 31 highlight
+    internal::ColorOf(0xFF00000E),  // 32 highlight text
+    internal::ColorOf(0xFF00000B),  // 33 inactive border
+    internal::ColorOf(0xFF000003),  // 34 inactive caption
+    internal::ColorOf(0xFF000013),  // 35 inactive caption text
+    internal::ColorOf(0xFF000018),  // 36 tooltip background
+    internal::ColorOf(0xFF000017),  // 37 tooltip text
+    internal::ColorOf(0xFF000004),  // 38 menu
+    internal::ColorOf(0xFF000007),  // 39 menu text
+    internal::ColorOf(0x1FFFFFFF),  // 40 no colour
+    internal::ColorOf(0xFF000000),  // 41 scroll bar
+    internal::ColorOf(0xFF000015),  // 42 3D dark shadow
+    internal::ColorOf(0xFF000016),  // 43 3D light
+    internal::ColorOf(0xFF000005),  // 44 window
+    internal::ColorOf(0xFF000006),  // 45 window frame
+    internal::ColorOf(0xFF000008),  // 46 window text
 }};
 
 // The ready-made palettes, as lists of colours (0x00BBGGRR) for
@@ -83,7 +85,7 @@ inline constexpr std::array<TColor, 16> ColorArray_Contrast{{0x000000, 0xFF0000,
 //
 // The seven ready-made palettes by name ("Geo1", "Geo2", "Geo3", "Rainbow",
 // "Circle", "MorgenStemning", "Contrast"), for listing and lookup by name.
-struct TReadyMadePalette {
+struct KVO_API TReadyMadePalette {
   StringView Name;
   std::span<const TColor> Colors;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/graphics_types.h"
 
 namespace kvo {
@@ -12,7 +13,7 @@ namespace kvo {
 //
 // Three draws Random(256): the first is blue, the second green, the third
 // red.
-TColor RandomColor();
+KVO_API TColor RandomColor();
 
 // RandomColor (bounded)
 //
@@ -21,7 +22,7 @@ TColor RandomColor();
 // Decided: a channel whose low bound exceeds its high bound draws between the
 // two bounds as if they were given in order (RandomColor(200, 100, ...) draws
 // red in 100 .. 200). Exactly three draws are made in every case.
-TColor RandomColor(uint8_t RLow, uint8_t RHigh, uint8_t GLow, uint8_t GHigh, uint8_t BLow,
+KVO_API TColor RandomColor(uint8_t RLow, uint8_t RHigh, uint8_t GLow, uint8_t GHigh, uint8_t BLow,
                    uint8_t BHigh);
 
 }  // namespace kvo

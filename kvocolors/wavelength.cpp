@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "kvocolors/mixing.h"
-#include "kvocolors/rounding.h"
+#include "kvocolors/internal/rounding.h"
 
 namespace kvo {
 
-using colors_detail::RoundHalfEven;
+using internal::RoundHalfEven;
 
 TColor WavelengthToColor(int32_t Wavelength, double Gamma) {
   const double l = Wavelength;
@@ -42,7 +42,7 @@ TColor WavelengthToColor(int32_t Wavelength, double Gamma) {
   if (f < 0) f = 0;
   auto channel = [f, Gamma](double fraction) -> int32_t {
     if (f == 0 || fraction == 0) return 0;
-    return colors_detail::Channel(RoundHalfEven(std::exp(Gamma * std::log(f * fraction)) * 255.0));
+    return internal::Channel(RoundHalfEven(std::exp(Gamma * std::log(f * fraction)) * 255.0));
   };
   return RGBToColor(channel(r), channel(g), channel(b));
 }

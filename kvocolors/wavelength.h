@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/graphics_types.h"
 
 namespace kvo {
@@ -22,6 +23,6 @@ namespace kvo {
 //
 // Decided: a channel that the power would push beyond 255 (Gamma below 0)
 // is limited to 255; a NaN Gamma gives 0 for the channel. Never raises.
-TColor WavelengthToColor(int32_t Wavelength, double Gamma);
+KVO_API TColor WavelengthToColor(int32_t Wavelength, double Gamma);
 
 }  // namespace kvo

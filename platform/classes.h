@@ -9,11 +9,12 @@
 #include <functional>
 #include <vector>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
 
-class TObject {
+class KVO_API TObject {
  public:
   TObject() = default;
   TObject(const TObject&) = default;
@@ -29,7 +30,7 @@ class TObject {
 // An event bound to an object: called with the object that fires it.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-class TPersistent : public TObject {
+class KVO_API TPersistent : public TObject {
  public:
   // Assign
   //
@@ -48,7 +49,7 @@ class TPersistent : public TObject {
   virtual void AssignTo(TPersistent* Dest) const;
 };
 
-class TComponent : public TPersistent {
+class KVO_API TComponent : public TPersistent {
  public:
   // Creates a component; an owner, when given, takes it into its list and
   // destroys it together with itself.

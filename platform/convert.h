@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -27,10 +28,10 @@ namespace kvo {
 //
 // The value in decimal with a leading "-" for negatives: IntToStr(-42) is
 // "-42". Overloads for the unsigned widths write the unsigned value.
-String IntToStr(int32_t Value);
-String IntToStr(int64_t Value);
-String IntToStr(uint32_t Value);
-String IntToStr(uint64_t Value);
+KVO_API String IntToStr(int32_t Value);
+KVO_API String IntToStr(int64_t Value);
+KVO_API String IntToStr(uint32_t Value);
+KVO_API String IntToStr(uint64_t Value);
 
 // StrToInt, StrToInt64
 //
@@ -41,15 +42,15 @@ String IntToStr(uint64_t Value);
 // outside the result's range, raises EConvertError
 // "'<text>' is not a valid integer value" (the text as given).
 //   StrToInt(u" -17 ") == -17; StrToInt(u"2147483648") raises.
-int32_t StrToInt(const String& S);
-int64_t StrToInt64(const String& S);
+KVO_API int32_t StrToInt(const String& S);
+KVO_API int64_t StrToInt64(const String& S);
 
 // TryStrToInt, TryStrToInt64
 //
 // As StrToInt / StrToInt64, but report failure by returning false instead of
 // raising; Value is set only on success.
-bool TryStrToInt(const String& S, int32_t& Value);
-bool TryStrToInt64(const String& S, int64_t& Value);
+KVO_API bool TryStrToInt(const String& S, int32_t& Value);
+KVO_API bool TryStrToInt64(const String& S, int64_t& Value);
 
 // IntToHex
 //
@@ -59,10 +60,10 @@ bool TryStrToInt64(const String& S, int64_t& Value);
 // two's complement of the argument's width (IntToHex(-1, 1) is "FFFFFFFF",
 // IntToHex(int64_t(-1), 1) is sixteen "F"). Digits below 1 act as 1 and
 // above 32 as 32, so that a silly width cannot ask for a huge string.
-String IntToHex(int32_t Value, int32_t Digits);
-String IntToHex(int64_t Value, int32_t Digits);
-String IntToHex(uint32_t Value, int32_t Digits);
-String IntToHex(uint64_t Value, int32_t Digits);
+KVO_API String IntToHex(int32_t Value, int32_t Digits);
+KVO_API String IntToHex(int64_t Value, int32_t Digits);
+KVO_API String IntToHex(uint32_t Value, int32_t Digits);
+KVO_API String IntToHex(uint64_t Value, int32_t Digits);
 
 // ---------------------------------------------------------------------------
 // Floating point
@@ -73,7 +74,7 @@ String IntToHex(uint64_t Value, int32_t Digits);
 // neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2), whatever the rounding mode of
 // the floating-point environment. A double argument is rounded exactly as
 // given (the widening is exact). Infinities and NaN come back as they are.
-long double RoundHalfEven(long double x);
+KVO_API long double RoundHalfEven(long double x);
 
 // ScanDecimal
 //
@@ -115,13 +116,13 @@ DecimalScan ScanDecimal(std::string_view Text, size_t Pos = 0);
 // Any other text raises EConvertError
 // "'<text>' is not a valid floating point value".
 //   StrToFloat(u" 1.5E3 ") == 1500.0; StrToFloat(u"1,5") raises.
-double StrToFloat(const String& S);
+KVO_API double StrToFloat(const String& S);
 
 // TryStrToFloat
 //
 // As StrToFloat, but returns false instead of raising; Value is set only on
 // success.
-bool TryStrToFloat(const String& S, double& Value);
+KVO_API bool TryStrToFloat(const String& S, double& Value);
 
 // FloatToStr
 //
@@ -136,7 +137,7 @@ bool TryStrToFloat(const String& S, double& Value);
 //   FloatToStr(0.0001) == "0.0001"; FloatToStr(0.00001) == "1E-05".
 // Negative zero is written "0". Infinities and NaN are written "INF",
 // "-INF" and "NAN" (StrToFloat does not read these back).
-String FloatToStr(double Value);
+KVO_API String FloatToStr(double Value);
 
 // ---------------------------------------------------------------------------
 // Date and time
@@ -149,7 +150,7 @@ inline constexpr double MaxDateTime = 2958465.99999999;
 // IsLeapYear
 //
 // True for years divisible by 4, except centuries not divisible by 400.
-bool IsLeapYear(uint16_t Year);
+KVO_API bool IsLeapYear(uint16_t Year);
 
 // EncodeDate, TryEncodeDate
 //
@@ -157,23 +158,23 @@ bool IsLeapYear(uint16_t Year);
 // and Day within the month are valid; anything else raises EConvertError
 // "Invalid argument to date encode" (TryEncodeDate returns false instead and
 // leaves Value alone). EncodeDate(1899, 12, 30) == 0.
-double EncodeDate(uint16_t Year, uint16_t Month, uint16_t Day);
-bool TryEncodeDate(uint16_t Year, uint16_t Month, uint16_t Day, double& Value);
+KVO_API double EncodeDate(uint16_t Year, uint16_t Month, uint16_t Day);
+KVO_API bool TryEncodeDate(uint16_t Year, uint16_t Month, uint16_t Day, double& Value);
 
 // EncodeTime, TryEncodeTime
 //
 // The fraction of a day of the given time. Hour 0..23, Min 0..59, Sec 0..59,
 // MSec 0..999 are valid; anything else raises EConvertError
 // "Invalid argument to time encode" (TryEncodeTime returns false instead).
-double EncodeTime(uint16_t Hour, uint16_t Min, uint16_t Sec, uint16_t MSec);
-bool TryEncodeTime(uint16_t Hour, uint16_t Min, uint16_t Sec, uint16_t MSec, double& Value);
+KVO_API double EncodeTime(uint16_t Hour, uint16_t Min, uint16_t Sec, uint16_t MSec);
+KVO_API bool TryEncodeTime(uint16_t Hour, uint16_t Min, uint16_t Sec, uint16_t MSec, double& Value);
 
 // ComposeDateTime
 //
 // Joins a date (from EncodeDate) and a time (from EncodeTime) into one value,
 // taking care of the sign rule for dates before 1899-12-30: the time is added
 // to a date >= 0 and subtracted from a negative one.
-double ComposeDateTime(double Date, double Time);
+KVO_API double ComposeDateTime(double Date, double Time);
 
 // DecodeDate, DecodeTime
 //
@@ -183,22 +184,22 @@ double ComposeDateTime(double Date, double Time);
 // 00:00:00.000. A value that is not finite or lies outside MinDateTime ..
 // MaxDateTime (after that rounding) raises EConvertError
 // "Invalid date/time value: <value>".
-void DecodeDate(double DateTime, uint16_t& Year, uint16_t& Month, uint16_t& Day);
-void DecodeTime(double DateTime, uint16_t& Hour, uint16_t& Min, uint16_t& Sec, uint16_t& MSec);
+KVO_API void DecodeDate(double DateTime, uint16_t& Year, uint16_t& Month, uint16_t& Day);
+KVO_API void DecodeTime(double DateTime, uint16_t& Hour, uint16_t& Min, uint16_t& Sec, uint16_t& MSec);
 
 // DayOfWeek
 //
 // The day of the week of the value, 1 = Sunday .. 7 = Saturday (0 is
 // 1899-12-30, a Saturday, giving 7). Same rounding and errors as DecodeDate.
-uint16_t DayOfWeek(double DateTime);
+KVO_API uint16_t DayOfWeek(double DateTime);
 
 // Now, Date, Time
 //
 // The current local date and time, to the millisecond; Date is its whole
 // part (today at 00:00), Time its fraction (the time of day).
-double Now();
-double Date();
-double Time();
+KVO_API double Now();
+KVO_API double Date();
+KVO_API double Time();
 
 // FormatDateTime
 //
@@ -232,6 +233,6 @@ double Time();
 //   FormatDateTime(u"dddd d mmmm yyyy h:mm am/pm", ...) ==
 //                  "Thursday 29 February 2024 1:05 pm"
 // Raises the EConvertError of DecodeDate for an invalid value.
-String FormatDateTime(const String& Format, double DateTime);
+KVO_API String FormatDateTime(const String& Format, double DateTime);
 
 }  // namespace kvo

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/export.h"
+
 namespace kvo {
 
 // The features the table knows; cpfCount is their number, not a feature.
@@ -116,7 +118,7 @@ inline constexpr std::array<TCpuFeatureInfo, cpfCount> CpuFeatureTable{{
 // A leaf beyond the highest one the processor reports (standard or
 // extended range), and every leaf on a processor that is not x86, gives
 // four zeros; it never raises.
-std::array<uint32_t, 4> CpuId(uint32_t Leaf, uint32_t SubLeaf = 0);
+KVO_API std::array<uint32_t, 4> CpuId(uint32_t Leaf, uint32_t SubLeaf = 0);
 
 // CpuHasFeature
 //
@@ -126,6 +128,6 @@ std::array<uint32_t, 4> CpuId(uint32_t Leaf, uint32_t SubLeaf = 0);
 // call, for all features; later calls only read the result (safe from any
 // thread). Always false on a processor that is not x86 and for a value
 // outside TCpuFeature.
-bool CpuHasFeature(TCpuFeature Feature);
+KVO_API bool CpuHasFeature(TCpuFeature Feature);
 
 }  // namespace kvo

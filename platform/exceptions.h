@@ -11,11 +11,12 @@
 #include <exception>
 #include <string>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
 
-class Exception : public std::exception {
+class KVO_API Exception : public std::exception {
  public:
   explicit Exception(String message) : FMessage(std::move(message)), FUtf8(ToUtf8(FMessage)) {}
   const String& Message() const noexcept { return FMessage; }
@@ -27,7 +28,7 @@ class Exception : public std::exception {
 };
 
 // A failed conversion of a value or a failed Assign/AssignTo.
-class EConvertError : public Exception {
+class KVO_API EConvertError : public Exception {
  public:
   using Exception::Exception;
 };
@@ -36,7 +37,7 @@ class EConvertError : public Exception {
 // errno value where one caused it, otherwise a small positive code of our own
 // (100 end of file, 103 file not open, 104 not open for input, 105 not open
 // for output, 106 invalid numeric format).
-class EInOutError : public Exception {
+class KVO_API EInOutError : public Exception {
  public:
   EInOutError(String message, int code) : Exception(std::move(message)), FErrorCode(code) {}
   int ErrorCode() const noexcept { return FErrorCode; }
@@ -45,28 +46,28 @@ class EInOutError : public Exception {
   int FErrorCode;
 };
 
-class EStreamError : public Exception {
+class KVO_API EStreamError : public Exception {
  public:
   using Exception::Exception;
 };
-class EReadError : public EStreamError {
+class KVO_API EReadError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
-class EWriteError : public EStreamError {
+class KVO_API EWriteError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
-class EFOpenError : public EStreamError {
+class KVO_API EFOpenError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
-class EFCreateError : public EStreamError {
+class KVO_API EFCreateError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
 
-class EOutOfMemory : public Exception {
+class KVO_API EOutOfMemory : public Exception {
  public:
   using Exception::Exception;
 };

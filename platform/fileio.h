@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -29,7 +30,7 @@ namespace kvo {
 // The second form takes the name as the operating system's bytes, for
 // callers that hold such a name already (a command-line argument need not
 // be valid UTF-8, and a round trip through UTF-16 would change it).
-int OpenFileByName(const String& Name, int Flags, struct stat* Info = nullptr);
-int OpenFileByName(std::string_view OsName, int Flags, struct stat* Info = nullptr);
+KVO_API int OpenFileByName(const String& Name, int Flags, struct stat* Info = nullptr);
+KVO_API int OpenFileByName(std::string_view OsName, int Flags, struct stat* Info = nullptr);
 
 }  // namespace kvo

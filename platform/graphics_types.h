@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/enumlist.h"
+#include "platform/export.h"
+
 namespace kvo {
 
 // TColor
@@ -22,7 +25,7 @@ using TColor = int32_t;
 // TPoint
 //
 // A point in device pixels.
-struct TPoint {
+struct KVO_API TPoint {
   int32_t X = 0;
   int32_t Y = 0;
 
@@ -32,12 +35,14 @@ struct TPoint {
 // TAlignment
 //
 // Horizontal alignment of text.
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+#define KVO_ENUM_TAlignment(X) X(taLeftJustify) X(taRightJustify) X(taCenter)
+enum TAlignment : uint8_t { KVO_ENUM_TAlignment(KVO_ENUMERATOR) };
 
 // TFontStyle
 //
 // One style flag of a font; a font's style is a set of them (TFontStyles).
-enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+#define KVO_ENUM_TFontStyle(X) X(fsBold) X(fsItalic) X(fsUnderline) X(fsStrikeOut)
+enum TFontStyle : uint8_t { KVO_ENUM_TFontStyle(KVO_ENUMERATOR) };
 
 // TFontStyles
 //
@@ -46,7 +51,7 @@ enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 //   TFontStyles s{fsBold, fsItalic};  s.Contains(fsBold) == true
 // Bits() gives the raw byte; FromBits() keeps only the four defined bits, so
 // a set never holds a flag outside TFontStyle.
-class TFontStyles {
+class KVO_API TFontStyles {
  public:
   constexpr TFontStyles() = default;
   constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {

@@ -14,31 +14,33 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
+
 namespace kvo {
 
 // RandSeed
 //
 // The generator's state. Setting it restarts the sequence that state gives.
 // Its initial value is 0 until someone seeds it.
-inline uint32_t RandSeed = 0;
+KVO_API inline uint32_t RandSeed = 0;
 
 // Random(n)
 //
 // A whole number 0 .. n - 1, uniform up to the rounding of the 32-bit state.
 // For n <= 0 the result is 0; the state advances in every case, so the number
 // of draws made does not depend on the bounds asked for.
-int32_t Random(int32_t n);
+KVO_API int32_t Random(int32_t n);
 
 // Random()
 //
 // A real number in [0, 1) with a resolution of 2^-32.
-double Random();
+KVO_API double Random();
 
 // Randomize
 //
 // Seeds RandSeed from the clock (the nanoseconds of a monotonic and the
 // real-time clock, folded to 32 bits), for sequences that differ from run to
 // run.
-void Randomize();
+KVO_API void Randomize();
 
 }  // namespace kvo

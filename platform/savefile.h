@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "platform/export.h"
 #include "platform/streams.h"
 #include "platform/strings.h"
 #include "platform/textfile.h"
@@ -66,7 +67,7 @@ namespace kvo {
 // - The temporary file is named ".<name>.<random>.tmp" (the name part cut
 //   so that the whole stays within 255 bytes), created with O_EXCL so that
 //   an existing file is never reused or followed.
-void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStream* Dest)>& Writer);
+KVO_API void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStream* Dest)>& Writer);
 
 // SaveTextFileWithoutLoss
 //
@@ -82,7 +83,7 @@ void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStrea
 // and "<reason> (file \"<name>\")" where writing fails (also inside
 // Writer's Write and WriteLn calls). Whatever Writer throws is rethrown
 // unchanged; the old file stays as it was in every case.
-void SaveTextFileWithoutLoss(const String& FileName,
+KVO_API void SaveTextFileWithoutLoss(const String& FileName,
                              const std::function<void(TTextFile& F)>& Writer);
 
 }  // namespace kvo

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -33,7 +34,7 @@ inline constexpr uint16_t fmShareDenyWrite = 0x0020;
 inline constexpr uint16_t fmShareDenyRead = 0x0030;
 inline constexpr uint16_t fmShareDenyNone = 0x0040;
 
-class TStream : public TObject {
+class KVO_API TStream : public TObject {
  public:
   // Read
   //
@@ -104,7 +105,7 @@ class TStream : public TObject {
 //
 // A stream over an open file descriptor, which it does not own (the caller
 // closes it). Reading and writing go straight to the operating system.
-class THandleStream : public TStream {
+class KVO_API THandleStream : public TStream {
  public:
   explicit THandleStream(int AHandle) : FHandle(AHandle) {}
   int Handle() const { return FHandle; }
@@ -140,7 +141,7 @@ class THandleStream : public TStream {
 // Errors: EFOpenError "Cannot open file \"<name>\". <reason>" (also for a
 // directory, an invalid mode, or a lock held by another stream) and, with
 // fmCreate, EFCreateError "Cannot create file \"<name>\". <reason>".
-class TFileStream : public THandleStream {
+class KVO_API TFileStream : public THandleStream {
  public:
   TFileStream(const String& AFileName, uint16_t Mode);
   ~TFileStream() override;
@@ -157,7 +158,7 @@ class TFileStream : public THandleStream {
 //
 // A stream held in memory. Memory() points at its Size() bytes (it may move
 // when the stream grows). Running out of memory raises EOutOfMemory.
-class TMemoryStream : public TStream {
+class KVO_API TMemoryStream : public TStream {
  public:
   TMemoryStream() = default;
 
@@ -207,7 +208,7 @@ enum TTextEncoding : uint8_t { teLatin1, teUtf8, teUtf16LE };
 // low 8 bits, as the byte-per-character stream helpers do), teUtf8, or
 // teUtf16LE (two bytes per character, low byte first, the form read by a
 // UTF-16 stream reader). The default is teUtf8. The position starts at 0.
-class TStringStream : public TMemoryStream {
+class KVO_API TStringStream : public TMemoryStream {
  public:
   explicit TStringStream(TTextEncoding AEncoding = teUtf8) : FEncoding(AEncoding) {}
   // The bytes of Bytes, unchanged.

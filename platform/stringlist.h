@@ -13,6 +13,7 @@
 
 #include "platform/classes.h"
 #include "platform/exceptions.h"
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -22,12 +23,12 @@ enum TDuplicates : uint8_t { dupIgnore, dupAccept, dupError };
 
 // Misuse of a string list: an index out of range, a duplicate refused, an
 // insertion at a chosen place into a sorted list.
-class EStringListError : public Exception {
+class KVO_API EStringListError : public Exception {
  public:
   using Exception::Exception;
 };
 
-class TStringList : public TPersistent {
+class KVO_API TStringList : public TPersistent {
  public:
   TStringList() = default;
 

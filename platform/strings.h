@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/export.h"
+
 namespace kvo {
 
 using Char = char16_t;
@@ -21,25 +23,25 @@ using StringView = std::u16string_view;
 // Encodes UTF-16 text as UTF-8. A surrogate pair becomes one four-byte
 // sequence; a lone surrogate (not valid UTF-16) is written as U+FFFD so that
 // the result is always valid UTF-8.
-std::string ToUtf8(StringView s);
+KVO_API std::string ToUtf8(StringView s);
 
 // AppendUtf8
 //
 // Appends the UTF-8 form of one code point (at most U+10FFFF) to out.
-void AppendUtf8(std::string& out, uint32_t codePoint);
+KVO_API void AppendUtf8(std::string& out, uint32_t codePoint);
 
 // Utf8SequenceLength
 //
 // The length (2 to 4) of the UTF-8 sequence that the byte `lead` begins, or 0
 // when the byte cannot begin a multi-byte sequence.
-size_t Utf8SequenceLength(unsigned char lead);
+KVO_API size_t Utf8SequenceLength(unsigned char lead);
 
 // DecodeUtf8Sequence
 //
 // Decodes the len bytes at p (len from Utf8SequenceLength) into codePoint.
 // False when a continuation byte is wrong, the form is not the shortest, or
 // the value is a surrogate or above U+10FFFF.
-bool DecodeUtf8Sequence(const unsigned char* p, size_t len, uint32_t& codePoint);
+KVO_API bool DecodeUtf8Sequence(const unsigned char* p, size_t len, uint32_t& codePoint);
 
 // FromUtf8
 //
@@ -47,18 +49,18 @@ bool DecodeUtf8Sequence(const unsigned char* p, size_t len, uint32_t& codePoint)
 // sequence is taken as the Latin-1 character of that byte, so text written
 // by older 8-bit programs still reads. Code points above U+FFFF become
 // surrogate pairs.
-String FromUtf8(std::string_view s);
+KVO_API String FromUtf8(std::string_view s);
 
 // ToLatin1
 //
 // One byte per character: the low 8 bits of each UTF-16 code unit. This is
 // the byte-per-character rule of the stream helpers; characters above 255
 // are therefore not preserved.
-std::string ToLatin1(StringView s);
+KVO_API std::string ToLatin1(StringView s);
 
 // FromLatin1
 //
 // Each byte b becomes the character with code b.
-String FromLatin1(std::string_view s);
+KVO_API String FromLatin1(std::string_view s);
 
 }  // namespace kvo

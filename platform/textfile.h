@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -41,7 +42,7 @@ inline constexpr int ioInvalidNumber = 106;     // the text read is not a number
 // How a text file is open.
 enum TTextFileMode : uint8_t { tmClosed, tmInput, tmOutput };
 
-class TTextFile {
+class KVO_API TTextFile {
  public:
   // Read and write buffer size in bytes.
   static constexpr size_t BufferSize = 65536;

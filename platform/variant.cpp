@@ -10,7 +10,7 @@
 
 namespace kvo {
 
-namespace detail {
+namespace internal {
 
 struct VarArrayData {
   TVarType ElemType;
@@ -30,7 +30,7 @@ VarArrayBox& VarArrayBox::operator=(const VarArrayBox& other) {
 VarArrayBox& VarArrayBox::operator=(VarArrayBox&& other) noexcept = default;
 VarArrayBox::~VarArrayBox() = default;
 
-}  // namespace detail
+}  // namespace internal
 
 namespace {
 
@@ -409,7 +409,7 @@ Variant VarArrayCreate(std::span<const int32_t> Bounds, TVarType ElemType) {
     throw EVariantError(u"Invalid variant array element type: " +
                         IntToStr(static_cast<int32_t>(ElemType)));
   }
-  auto data = std::make_unique<detail::VarArrayData>();
+  auto data = std::make_unique<internal::VarArrayData>();
   data->ElemType = ElemType;
   int64_t total = 1;
   for (size_t k = 0; k < Bounds.size(); k += 2) {
@@ -431,7 +431,7 @@ Variant VarArrayCreate(std::span<const int32_t> Bounds, TVarType ElemType) {
     throw EOutOfMemory(u"Out of memory");
   }
   return Variant(static_cast<TVarType>(varArray | ElemType),
-                 detail::VarArrayBox(std::move(data)));
+                 internal::VarArrayBox(std::move(data)));
 }
 
 Variant VarArrayOf(std::span<const Variant> Values) {
@@ -445,12 +445,12 @@ Variant VarArrayOf(std::span<const Variant> Values) {
 
 int32_t Variant::DimCount() const noexcept {
   if (!IsArray()) return 0;
-  return static_cast<int32_t>(std::get<detail::VarArrayBox>(FData).Get().Low.size());
+  return static_cast<int32_t>(std::get<internal::VarArrayBox>(FData).Get().Low.size());
 }
 
 int32_t Variant::LowBound(int32_t Dim) const {
   if (!IsArray()) RaiseNotArray();
-  const auto& a = std::get<detail::VarArrayBox>(FData).Get();
+  const auto& a = std::get<internal::VarArrayBox>(FData).Get();
   if (Dim < 1 || Dim > static_cast<int32_t>(a.Low.size())) {
     throw EVariantError(u"Variant array has no dimension " + IntToStr(Dim));
   }
@@ -459,13 +459,13 @@ int32_t Variant::LowBound(int32_t Dim) const {
 
 int32_t Variant::HighBound(int32_t Dim) const {
   const int32_t low = LowBound(Dim);
-  const auto& a = std::get<detail::VarArrayBox>(FData).Get();
+  const auto& a = std::get<internal::VarArrayBox>(FData).Get();
   return static_cast<int32_t>(int64_t{low} + a.Count[Dim - 1] - 1);
 }
 
 const Variant* Variant::Locate(std::span<const int32_t> Indices) const {
   if (!IsArray()) RaiseNotArray();
-  const auto& a = std::get<detail::VarArrayBox>(FData).Get();
+  const auto& a = std::get<internal::VarArrayBox>(FData).Get();
   if (Indices.size() != a.Low.size()) {
     throw EVariantError(u"Variant array has " + IntToStr(static_cast<int32_t>(a.Low.size())) +
                         u" dimension(s), " + IntToStr(static_cast<int32_t>(Indices.size())) +
@@ -507,8 +507,8 @@ bool operator==(const Variant& A, const Variant& B) {
   const TVarType ta = A.FType, tb = B.FType;
   if (A.IsArray() || B.IsArray()) {
     if (ta != tb) return false;
-    const auto& x = std::get<detail::VarArrayBox>(A.FData).Get();
-    const auto& y = std::get<detail::VarArrayBox>(B.FData).Get();
+    const auto& x = std::get<internal::VarArrayBox>(A.FData).Get();
+    const auto& y = std::get<internal::VarArrayBox>(B.FData).Get();
     return x.Low == y.Low && x.Count == y.Count && x.Items == y.Items;
   }
   if (ta == varEmpty || ta == varNull || tb == varEmpty || tb == varNull) return ta == tb;

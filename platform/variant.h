@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/exceptions.h"
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -57,15 +58,15 @@ inline constexpr TVarType varArray = 0x2000;     // flag: array of the element t
 // Variant errors. EVariantError covers misuse of arrays (not an array, wrong
 // number of indexes, invalid bounds or element type); the subclasses name a
 // failed conversion and an index outside an array's bounds.
-class EVariantError : public EConvertError {
+class KVO_API EVariantError : public EConvertError {
  public:
   using EConvertError::EConvertError;
 };
-class EVariantTypeCastError : public EVariantError {
+class KVO_API EVariantTypeCastError : public EVariantError {
  public:
   using EVariantError::EVariantError;
 };
-class EVariantBadIndexError : public EVariantError {
+class KVO_API EVariantBadIndexError : public EVariantError {
  public:
   using EVariantError::EVariantError;
 };
@@ -74,7 +75,7 @@ class EVariantBadIndexError : public EVariantError {
 //
 // A fixed-point amount with four decimals, held as the amount times 10000 in
 // a 64-bit integer (so 1.5 is Scaled == 15000).
-struct Currency {
+struct KVO_API Currency {
   int64_t Scaled = 0;
 
   // The amount nearest to Value (ties to even). A value that is not finite or
@@ -84,7 +85,10 @@ struct Currency {
   friend bool operator==(Currency, Currency) = default;
 };
 
-namespace detail {
+// Helpers of Variant, not for direct use. They stay in this public header
+// (in kvo::internal) because the integer constructor template and the data
+// member of Variant need their full definitions wherever Variant is used.
+namespace internal {
 template <typename T>
 inline constexpr bool kIsCharType =
     std::is_same_v<T, char> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> ||
@@ -108,7 +112,7 @@ constexpr TVarType IntegerCode() {
 
 struct VarArrayData;
 // Owns an array's data and copies it deeply, giving arrays value semantics.
-class VarArrayBox {
+class KVO_API VarArrayBox {
  public:
   explicit VarArrayBox(std::unique_ptr<VarArrayData> data);
   VarArrayBox(const VarArrayBox& other);
@@ -121,9 +125,9 @@ class VarArrayBox {
  private:
   std::unique_ptr<VarArrayData> FData;
 };
-}  // namespace detail
+}  // namespace internal
 
-class Variant {
+class KVO_API Variant {
  public:
   // An empty Variant (varEmpty).
   Variant() noexcept = default;
@@ -141,8 +145,8 @@ class Variant {
   // varInteger, uint32_t varLongWord, int64_t varInt64, uint64_t varUInt64.
   // Character types are not integers here (write a string instead).
   template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !detail::kIsCharType<T>)
-  Variant(T Value) noexcept : FType(detail::IntegerCode<T>()) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !internal::kIsCharType<T>)
+  Variant(T Value) noexcept : FType(internal::IntegerCode<T>()) {
     if constexpr (std::is_signed_v<T>) {
       FData = static_cast<int64_t>(Value);
     } else {
@@ -257,17 +261,17 @@ class Variant {
   // types, bounds and elements are equal. Values of different kinds (a
   // number and a string, a Boolean and a number) are never equal; there is
   // no conversion.
-  friend bool operator==(const Variant& A, const Variant& B);
+  friend KVO_API bool operator==(const Variant& A, const Variant& B);
 
  private:
-  friend Variant VarArrayCreate(std::span<const int32_t> Bounds, TVarType ElemType);
+  friend KVO_API Variant VarArrayCreate(std::span<const int32_t> Bounds, TVarType ElemType);
   const Variant* Locate(std::span<const int32_t> Indices) const;
   // The value of a number of any kind (integer, floating point, currency,
   // date) for comparisons.
   static long double NumberAsLongDouble(const Variant& V);
 
   using Data = std::variant<std::monostate, int64_t, uint64_t, double, bool, String, std::string,
-                            detail::VarArrayBox>;
+                            internal::VarArrayBox>;
   Variant(TVarType Type, Data Payload) : FType(Type), FData(std::move(Payload)) {}
 
   // Which alternative holds the value, by type code: signed integers,
@@ -292,7 +296,7 @@ inline bool VarIsArray(const Variant& V) { return V.IsArray(); }
 // VarToStr
 //
 // V.ToString(), except that null gives "" instead of an error.
-String VarToStr(const Variant& V);
+KVO_API String VarToStr(const Variant& V);
 
 // VarAsType
 //
@@ -306,7 +310,7 @@ String VarToStr(const Variant& V);
 // with each character's low 8 bits; varVariant gives V itself; varEmpty and
 // varNull give the empty and the null Variant. An array converts only to
 // varVariant; other codes raise EVariantTypeCastError.
-Variant VarAsType(const Variant& V, TVarType VarType);
+KVO_API Variant VarAsType(const Variant& V, TVarType VarType);
 
 // VarArrayCreate
 //
@@ -319,7 +323,7 @@ Variant VarAsType(const Variant& V, TVarType VarType);
 // one below its low bound, more than 2147483647 elements in all, or an
 // element type that is not a value type (varEmpty, varNull and codes outside
 // the list above); EOutOfMemory when memory runs out.
-Variant VarArrayCreate(std::span<const int32_t> Bounds, TVarType ElemType);
+KVO_API Variant VarArrayCreate(std::span<const int32_t> Bounds, TVarType ElemType);
 inline Variant VarArrayCreate(std::initializer_list<int32_t> Bounds, TVarType ElemType) {
   return VarArrayCreate(std::span<const int32_t>(Bounds.begin(), Bounds.size()), ElemType);
 }
@@ -327,7 +331,7 @@ inline Variant VarArrayCreate(std::initializer_list<int32_t> Bounds, TVarType El
 // VarArrayOf
 //
 // A one-dimensional varVariant array with bounds 0 .. n - 1 holding Values.
-Variant VarArrayOf(std::span<const Variant> Values);
+KVO_API Variant VarArrayOf(std::span<const Variant> Values);
 inline Variant VarArrayOf(std::initializer_list<Variant> Values) {
   return VarArrayOf(std::span<const Variant>(Values.begin(), Values.size()));
 }

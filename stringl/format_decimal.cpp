@@ -6,14 +6,14 @@
 // m * 5^k * 2^(e+k) for k >= 0 and m * 2^(e+k) / 5^-k for k < 0, so only a
 // shift or one division remains. Both are done in 128-bit arithmetic while
 // the operands fit, and with the small Big integer below otherwise.
-#include "stringl/format_decimal.h"
+#include "stringl/internal/format_decimal.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-namespace kvo::format_detail {
+namespace kvo::internal {
 namespace {
 
 __extension__ typedef unsigned __int128 u128;
@@ -547,4 +547,4 @@ int32_t DecimalExponent(const Decomposed& v) {
   return static_cast<int32_t>(e);
 }
 
-}  // namespace kvo::format_detail
+}  // namespace kvo::internal

@@ -8,14 +8,14 @@
 #include <cmath>
 #include <string>
 
-#include "stringl/format_decimal.h"
+#include "stringl/internal/format_decimal.h"
 #include "stringl/replace.h"
 #include "stringl/trim.h"
 
 namespace kvo {
 namespace {
 
-using format_detail::Decomposed;
+using internal::Decomposed;
 
 int64_t ClampLength(int64_t n) { return std::min<int64_t>(n, MaxFormatLength); }
 
@@ -28,12 +28,12 @@ void PadLeft(std::string& t, int64_t width) {
 }
 
 bool IsValue(const Decomposed& v) {
-  return v.Class == format_detail::fcZero || v.Class == format_detail::fcFinite;
+  return v.Class == internal::fcZero || v.Class == internal::fcFinite;
 }
 
 // "NaN", "Inf" or "-Inf", right-aligned in `width`.
 std::string NonFiniteText(const Decomposed& v, int64_t width) {
-  std::string t = v.Class == format_detail::fcNaN ? "NaN" : (v.Negative ? "-Inf" : "Inf");
+  std::string t = v.Class == internal::fcNaN ? "NaN" : (v.Negative ? "-Inf" : "Inf");
   PadLeft(t, width);
   return t;
 }
@@ -42,7 +42,7 @@ std::string NonFiniteText(const Decomposed& v, int64_t width) {
 std::string FixedText(const Decomposed& v, int64_t width, int64_t decimals) {
   if (!IsValue(v)) return NonFiniteText(v, width);
   std::string t;
-  const bool nonzero = format_detail::FixedDigits(v, ClampLength(decimals), t);
+  const bool nonzero = internal::FixedDigits(v, ClampLength(decimals), t);
   if (nonzero && v.Negative) t.insert(t.begin(), '-');
   PadLeft(t, width);
   return t;
@@ -55,12 +55,12 @@ std::string ExponentText(const Decomposed& v, int64_t width, bool shortForm) {
   const int64_t digits =
       ClampLength(std::max<int64_t>(1, width - (shortForm ? 6 : 8)));
   std::string mant;
-  const int32_t e = format_detail::ScientificDigits(v, digits, mant);
+  const int32_t e = internal::ScientificDigits(v, digits, mant);
   const int32_t ae = e < 0 ? -e : e;
   if (shortForm && ae >= 100) return std::string(static_cast<size_t>(digits) + 6, '*');
   std::string t;
   t.reserve(static_cast<size_t>(digits) + 8);
-  t.push_back(v.Negative && v.Class == format_detail::fcFinite ? '-' : ' ');
+  t.push_back(v.Negative && v.Class == internal::fcFinite ? '-' : ' ');
   t.push_back(mant[0]);
   t.push_back('.');
   t.append(mant, 1, std::string::npos);
@@ -90,7 +90,7 @@ void ZeroPad(std::string& t) {
 
 String strff(long double x, int32_t w, int32_t d) {
   const int64_t width = ClampLength(w < 0 ? -static_cast<int64_t>(w) : w);
-  const Decomposed v = format_detail::Decompose(x);
+  const Decomposed v = internal::Decompose(x);
   if (!IsValue(v)) return Widen(NonFiniteText(v, width));
   std::string t = d >= 0 ? FixedText(v, width, d) : ExponentText(v, width, d == -2);
   if (w < 0) ZeroPad(t);
@@ -122,7 +122,7 @@ String FormatData(double x, int32_t w, int32_t d) {
                                        999.999999,  99.9999999, 9.99999999};
   static constexpr double kLower[9] = {1.0,  0.1,  0.01,  0.001, 1e-4,
                                        1e-5, 1e-6, 1e-7, 1e-8};
-  const Decomposed v = format_detail::Decompose(x);
+  const Decomposed v = internal::Decompose(x);
   const double a = std::fabs(x);
   if (d >= 0 && d <= 8 && a <= kUpper[d] && (a >= kLower[d] || x == 0))
     return Widen(FixedText(v, w, d));
@@ -134,12 +134,12 @@ String SigDigStr(double x, int32_t w, int32_t n) {
   // decimals, "1"); only a zero would ask for a negative number of
   // decimals, and gets none.
   const int64_t digits = std::min<int64_t>(n, MaxFormatLength);
-  const Decomposed v = format_detail::Decompose(x);
-  if (v.Class == format_detail::fcZero)
+  const Decomposed v = internal::Decompose(x);
+  if (v.Class == internal::fcZero)
     return Widen(FixedText(v, w, std::max<int64_t>(digits - 1, 0)));
   const int64_t m = std::max<int64_t>(w, digits + 6);
   if (!IsValue(v)) return Widen(NonFiniteText(v, m));
-  const int64_t e = static_cast<int64_t>(format_detail::DecimalExponent(v)) + 1;
+  const int64_t e = static_cast<int64_t>(internal::DecimalExponent(v)) + 1;
   if (digits < e) {
     return Widen(e >= w ? ExponentText(v, m, true) : FixedText(v, w, 0));
   }
@@ -154,8 +154,8 @@ String SigDigStr(double x, int32_t w, int32_t n, bool trim) {
 
 String AutoFormatData(double x, int32_t n) {
   n = std::clamp<int32_t>(n, 2, 16);
-  const Decomposed v = format_detail::Decompose(x);
-  if (v.Class == format_detail::fcZero) return strff(x, 1, n - 1);
+  const Decomposed v = internal::Decompose(x);
+  if (v.Class == internal::fcZero) return strff(x, 1, n - 1);
   // The choice is made on the double log10 |x|, rounding included: values
   // just below a power of ten whose logarithm rounds up to it (999.9999999999999)
   // take the exponent form. NaN and infinities fail both tests.

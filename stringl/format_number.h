@@ -59,6 +59,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -81,7 +82,7 @@ inline constexpr int32_t MaxFormatLength = 1 << 26;
 //   strff(98765.432, -10, -2) == u"09.877E+04"
 //   strff(1e150, 10, -2)   == u"**********"
 // Never raises.
-String strff(long double x, int32_t w, int32_t d);
+KVO_API String strff(long double x, int32_t w, int32_t d);
 
 // strffForcePlus
 //
@@ -96,7 +97,7 @@ String strff(long double x, int32_t w, int32_t d);
 // Decisions: "NaN" is returned unchanged (it has no sign to show); a
 // zero-padded text of one character ("0") gets "+" in front rather than
 // losing its only digit.
-String strffForcePlus(long double x, int32_t w, int32_t d);
+KVO_API String strffForcePlus(long double x, int32_t w, int32_t d);
 
 // FormatData
 //
@@ -111,7 +112,7 @@ String strffForcePlus(long double x, int32_t w, int32_t d);
 // FormatData(0.1, 6, 1) is "   0.1", FormatData(0.09, 6, 1) is the short
 // exponent form of width 12 (" 9.00000E-02"). NaN and infinity take the
 // exponent branch. No zero padding: a w <= 0 only means no padding.
-String FormatData(double x, int32_t w, int32_t d);
+KVO_API String FormatData(double x, int32_t w, int32_t d);
 
 // SigDigStr
 //
@@ -135,8 +136,8 @@ String FormatData(double x, int32_t w, int32_t d);
 // exponent form; w <= 0 means no padding of the fixed form (never zero
 // padding). With `trim` true, blanks at both ends are removed from the
 // result.
-String SigDigStr(double x, int32_t w, int32_t n);
-String SigDigStr(double x, int32_t w, int32_t n, bool trim);
+KVO_API String SigDigStr(double x, int32_t w, int32_t n);
+KVO_API String SigDigStr(double x, int32_t w, int32_t n, bool trim);
 
 // AutoFormatData
 //
@@ -153,7 +154,7 @@ String SigDigStr(double x, int32_t w, int32_t n, bool trim);
 //   AutoFormatData(3.14159, 4) == u"3.142";  AutoFormatData(0.5, 4) == u"0.500"
 //   AutoFormatData(5678.91, 4) == u"5.679E+03"
 // With `decimalComma` true every "." is replaced by ",".
-String AutoFormatData(double x, int32_t n);
-String AutoFormatData(double x, int32_t n, bool decimalComma);
+KVO_API String AutoFormatData(double x, int32_t n);
+KVO_API String AutoFormatData(double x, int32_t n, bool decimalComma);
 
 }  // namespace kvo

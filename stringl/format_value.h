@@ -9,6 +9,7 @@
 #include <span>
 
 #include "kvobase/types.h"
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -19,7 +20,7 @@ namespace kvo {
 //   0 "TRUE"/"FALSE"   1 "T"/"F"      2 ".T."/".F."   3 "1"/"0"
 //   4 "-1"/"0"         5 "FF"/"00"    6 "YES"/"NO"    7 "GOOD"/"BAD"
 // Any other mode gives "TRUE"/"FALSE".
-String BoolToStr(bool b, int32_t mode);
+KVO_API String BoolToStr(bool b, int32_t mode);
 
 // StrToTriState
 //
@@ -28,7 +29,7 @@ String BoolToStr(bool b, int32_t mode);
 // tsFalse; everything else, including "0" and the empty text, gives
 // tsUndefined.
 //   StrToTriState(u"  YES ") == tsTrue;  StrToTriState(u"0") == tsUndefined
-TTriState StrToTriState(StringView text);
+KVO_API TTriState StrToTriState(StringView text);
 
 // TriStateToStr
 //
@@ -39,12 +40,12 @@ TTriState StrToTriState(StringView text);
 // Modes 1 and 2 read back through StrToTriState unchanged; so does mode 0,
 // since the empty string reads as tsUndefined. Decision: a TTriState value
 // outside the three enumerators is written as tsUndefined.
-String TriStateToStr(TTriState t, int32_t mode);
+KVO_API String TriStateToStr(TTriState t, int32_t mode);
 
 // BinString
 //
 // trueText when b is true, falseText otherwise.
-String BinString(bool b, StringView trueText, StringView falseText);
+KVO_API String BinString(bool b, StringView trueText, StringView falseText);
 
 // TimeString
 //
@@ -64,7 +65,7 @@ String BinString(bool b, StringView trueText, StringView falseText);
 // Decision: the hour count is not cut to 16 bits; 65536 hours or more are
 // written in full ("65536:00:00"). Durations of 2^64 seconds or more and
 // +infinity are written as 2^64 - 1 seconds.
-String TimeString(double s, uint8_t mode);
+KVO_API String TimeString(double s, uint8_t mode);
 
 // SortableNumericString
 //
@@ -75,7 +76,7 @@ String TimeString(double s, uint8_t mode);
 // front.
 //   SortableNumericString(u" 3.25", u'.', 4) == u"  3.25"
 // Decision: n above MaxFormatLength (format_number.h) acts as that value.
-String SortableNumericString(StringView text, Char decimalChar, int32_t n);
+KVO_API String SortableNumericString(StringView text, Char decimalChar, int32_t n);
 
 // CreateParList
 //
@@ -90,15 +91,15 @@ String SortableNumericString(StringView text, Char decimalChar, int32_t n);
 //   no brackets, trailing comma        -> "1,2,3,"
 //   no values: "[]" with brackets, the empty text without (then "," with a
 //   trailing comma).
-String CreateParList(const TIntArray& values, bool trailingComma, int32_t maxItems,
+KVO_API String CreateParList(const TIntArray& values, bool trailingComma, int32_t maxItems,
                      bool brackets);
-String CreateParList(std::span<const int32_t> values, bool trailingComma, int32_t maxItems,
+KVO_API String CreateParList(std::span<const int32_t> values, bool trailingComma, int32_t maxItems,
                      bool brackets);
-String CreateParList(std::span<const bool> values, bool trailingComma, int32_t maxItems,
+KVO_API String CreateParList(std::span<const bool> values, bool trailingComma, int32_t maxItems,
                      bool brackets);
-String CreateParList(const TDoubleArray& values, bool trailingComma, int32_t maxItems,
+KVO_API String CreateParList(const TDoubleArray& values, bool trailingComma, int32_t maxItems,
                      int32_t sigDigits, bool brackets);
-String CreateParList(std::span<const double> values, bool trailingComma, int32_t maxItems,
+KVO_API String CreateParList(std::span<const double> values, bool trailingComma, int32_t maxItems,
                      int32_t sigDigits, bool brackets);
 
 }  // namespace kvo

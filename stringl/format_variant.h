@@ -1,6 +1,7 @@
 // Variants as text.
 #pragma once
 
+#include "platform/export.h"
 #include "platform/strings.h"
 #include "platform/variant.h"
 
@@ -43,6 +44,6 @@ namespace kvo {
 // takes its dimensions as the layers (element (i, j) of a two-dimensional
 // array stands where v[i][j] would); dimensions beyond the third are read
 // at their low bounds and not shown in the header.
-String ConvertVariant(const Variant& v);
+KVO_API String ConvertVariant(const Variant& v);
 
 }  // namespace kvo

@@ -30,6 +30,8 @@
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/enumlist.h"
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -37,17 +39,18 @@ namespace kvo {
 // A fixed array of 256 characters, indices 0 ... 255.
 using TCharArr256 = std::array<Char, 256>;
 
-// What a compiled token does.
-enum TGrepTokenAct : uint8_t {
-  taNormal,   // a literal string
-  taAnyByte,  // any one character
-  taEol,      // end of text
-  taBol,      // start of text
-  taSet,      // one character of a set
-  taMult0,    // zero or more repetitions of the operand
-  taMult1,    // one or more repetitions of the operand
-  taOpti      // zero or one repetition of the operand
-};
+// What a compiled token does. The list (platform/enumlist.h) also gives the
+// labels of PrintRegExp.
+#define KVO_ENUM_TGrepTokenAct(X)                                \
+  X(taNormal)  /* a literal string */                            \
+  X(taAnyByte) /* any one character */                           \
+  X(taEol)     /* end of text */                                 \
+  X(taBol)     /* start of text */                               \
+  X(taSet)     /* one character of a set */                      \
+  X(taMult0)   /* zero or more repetitions of the operand */     \
+  X(taMult1)   /* one or more repetitions of the operand */      \
+  X(taOpti)    /* zero or one repetition of the operand */
+enum TGrepTokenAct : uint8_t { KVO_ENUM_TGrepTokenAct(KVO_ENUMERATOR) };
 
 // One compiled token.
 //
@@ -65,7 +68,7 @@ enum TGrepTokenAct : uint8_t {
 // ValidFrom is the position at which the token matched in the most recent
 // match attempt; after a successful MatchString it is the start of the
 // token's part of the match.
-struct TGrepToken {
+struct KVO_API TGrepToken {
   TGrepTokenAct Action = taNormal;
   int32_t NumChars = 0;
   TCharArr256 Params{};
@@ -75,7 +78,7 @@ struct TGrepToken {
 // The compiled tokens: a fixed array of 64 tokens with indices 1 ... 64.
 // Indexing outside 1 ... 64 is a programming error (checked only by the
 // standard library's debug assertions).
-struct TRegExp {
+struct KVO_API TRegExp {
   static constexpr int32_t Size = 64;
   TGrepToken& operator[](int32_t i) { return Tokens[static_cast<size_t>(i - 1)]; }
   const TGrepToken& operator[](int32_t i) const { return Tokens[static_cast<size_t>(i - 1)]; }
@@ -120,13 +123,13 @@ inline constexpr int32_t grepErrMax = 12;
 //   11 "string or group longer than 255 characters"
 //   12 "character code above 255 not allowed in set"
 // Any other number gives "unknown error".
-String GrepErrorText(int32_t ErrNum);
+KVO_API String GrepErrorText(int32_t ErrNum);
 
 // TGrep
 //
 // A component (owner and Name) holding one compiled pattern and the result
 // of the last match. One object serves one thread at a time.
-class TGrep : public TComponent {
+class KVO_API TGrep : public TComponent {
  public:
   // Creates the matcher: IgnoreCase false, StopOnError true, MatchStartPos
   // and MatchEndPos 0, SearchStartPos 1, empty pattern, no tokens.

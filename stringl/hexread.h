@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -26,6 +27,6 @@ namespace kvo {
 //
 //   ReadHexNumber(u"  $ff") == 0     ReadHexNumber(u"$ff") == 255
 //   ReadHexNumber(u" 4Az") == 0x4A   ReadHexNumber(u"zz") == 0
-uint32_t ReadHexNumber(StringView s);
+KVO_API uint32_t ReadHexNumber(StringView s);
 
 }  // namespace kvo

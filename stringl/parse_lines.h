@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -29,7 +30,7 @@ namespace kvo {
 // Decision: a `pos` below 1 counts as 1.
 //   over u"ab\r\ncd" in mode 4, starting at 1:
 //   u"ab" (eot false), u"cd" (eot true), u"" (eot true)
-String ReadLnString(StringView text, int32_t& pos, bool& eot, int32_t mode);
+KVO_API String ReadLnString(StringView text, int32_t& pos, bool& eot, int32_t mode);
 
 // TextLineCoords
 //
@@ -42,6 +43,6 @@ String ReadLnString(StringView text, int32_t& pos, bool& eot, int32_t mode);
 // so the end of the text, where an appended character would go, has
 // coordinates (an empty text: line 1 column 1). Any other position gives
 // line = column = 0.
-void TextLineCoords(StringView text, int32_t pos, int32_t& line, int32_t& column);
+KVO_API void TextLineCoords(StringView text, int32_t pos, int32_t& line, int32_t& column);
 
 }  // namespace kvo

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 #include "stringl/parse_types.h"
 
@@ -21,15 +22,15 @@ namespace kvo {
 // when `delim` does not occur (an empty `delim` never occurs).
 //   SplitString(u"key = value", u"=", true, b, a)   -> b == u"key", a == u"value"
 //   SplitString(u"key = value", u"=", false, b, a)  -> u"key ", u" value"
-void SplitString(StringView text, StringView delim, bool trim, String& before, String& after);
+KVO_API void SplitString(StringView text, StringView delim, bool trim, String& before, String& after);
 
 // ExtractBeforeTrigger, ExtractAfterTrigger
 //
 // The text in front of / behind the first occurrence of `trigger`, trimmed
 // with StripLTBlanks when `trim` is true; empty when `trigger` does not
 // occur (an empty trigger never occurs).
-String ExtractBeforeTrigger(StringView text, StringView trigger, bool trim);
-String ExtractAfterTrigger(StringView text, StringView trigger, bool trim);
+KVO_API String ExtractBeforeTrigger(StringView text, StringView trigger, bool trim);
+KVO_API String ExtractAfterTrigger(StringView text, StringView trigger, bool trim);
 
 // Tokenize
 //
@@ -41,7 +42,7 @@ String ExtractAfterTrigger(StringView text, StringView trigger, bool trim);
 // last token. At most 1000 tokens are made: the 1000th holds the rest of
 // the text, delimiters included. An empty `delim` never matches.
 //   Tokenize(u"a,,b,", u",", t) == 4   t == {u"a", u"", u"b", u""}
-int32_t Tokenize(StringView text, StringView delim, TOpenStringArray& tokens);
+KVO_API int32_t Tokenize(StringView text, StringView delim, TOpenStringArray& tokens);
 
 // Tokenize (with escape character)
 //
@@ -62,7 +63,7 @@ int32_t Tokenize(StringView text, StringView delim, TOpenStringArray& tokens);
 // one, and then every escape is removed, so the one token is the text
 // without its escape characters:
 //   Tokenize(u"a\\\\b\\c", u"", u'\\', t) == 1   t == {u"abc"}
-int32_t Tokenize(StringView text, StringView delim, Char escape, TOpenStringArray& tokens);
+KVO_API int32_t Tokenize(StringView text, StringView delim, Char escape, TOpenStringArray& tokens);
 
 // ExtractSubString
 //
@@ -77,7 +78,7 @@ int32_t Tokenize(StringView text, StringView delim, Char escape, TOpenStringArra
 // Decision: whether a field begins with the delimiter is tested exactly, as
 // the search for it is: a case-blind test would report the field "Xb" of
 // u"axXb" (delim u"x") as empty.
-String ExtractSubString(StringView text, int32_t ix, StringView delim);
+KVO_API String ExtractSubString(StringView text, int32_t ix, StringView delim);
 
 // ExtractWordFromString
 //
@@ -89,8 +90,8 @@ String ExtractSubString(StringView text, int32_t ix, StringView delim);
 // also returns the word's first and last positions (both 0 when empty).
 //   ExtractWordFromString(u"foo bar", 5) == u"bar"   (start 5, end 7)
 //   ExtractWordFromString(u"foo bar", 4) == u" "     (start = end = 4)
-String ExtractWordFromString(StringView text, int32_t pos);
-String ExtractWordFromString(StringView text, int32_t pos, int32_t& start, int32_t& end);
+KVO_API String ExtractWordFromString(StringView text, int32_t pos);
+KVO_API String ExtractWordFromString(StringView text, int32_t pos, int32_t& start, int32_t& end);
 
 // ParseQuotedName
 //
@@ -114,7 +115,7 @@ String ExtractWordFromString(StringView text, int32_t pos, int32_t& start, int32
 // When `delim` is the double quote it counts as the delimiter (names cannot
 // be quoted then).
 //   feeding u"  \"a \"\"b\"\" c\";" with delim ';' gives name u"a \"b\" c", vsEnd
-void ParseQuotedName(Char c, Char delim, String& name, TQuotedStrState& state);
+KVO_API void ParseQuotedName(Char c, Char delim, String& name, TQuotedStrState& state);
 
 // ExtractParam
 //
@@ -138,6 +139,6 @@ void ParseQuotedName(Char c, Char delim, String& name, TQuotedStrState& state);
 //   ExtractParam(u"a; 'x;y' ;", 1, u';', u'\'', u"?") == u"x;y"   (ix 2 -> u"", 3 -> u"?")
 // Decision: when `quote` equals `delim` (or is the blank), it acts only as
 // the delimiter (or blank) and parameters cannot be quoted.
-String ExtractParam(StringView text, int32_t ix, Char delim, Char quote, StringView deflt);
+KVO_API String ExtractParam(StringView text, int32_t ix, Char delim, Char quote, StringView deflt);
 
 }  // namespace kvo

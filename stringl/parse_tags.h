@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -44,7 +45,7 @@ namespace kvo {
 // empty entry of `tags` if there is one, else the last index.
 //   u"<!-- x --><Item a=\"1\">x</ITEM>" with {u"item", u"other"}:
 //   0, attributes u"a=\"1\"", contents u"x"
-int32_t ReadNextTagInString(StringView text, int32_t& pos, std::span<const String> tags,
+KVO_API int32_t ReadNextTagInString(StringView text, int32_t& pos, std::span<const String> tags,
                             String& attributes, String& contents);
 inline int32_t ReadNextTagInString(StringView text, int32_t& pos, std::initializer_list<String> tags,
                                    String& attributes, String& contents) {
@@ -68,7 +69,7 @@ inline int32_t ReadNextTagInString(StringView text, int32_t& pos, std::initializ
 // empty and closing false.
 //   u"ab <B x=1>c</b>" from 1 with {u"b", u""}: 0, startPos 4, endPos 10,
 //   attributes u"x=1", closing false; then from 11: 0, 12 ... 15, closing true
-int32_t DetectNextTagInString(StringView text, int32_t& startPos, int32_t& endPos,
+KVO_API int32_t DetectNextTagInString(StringView text, int32_t& startPos, int32_t& endPos,
                               std::span<const String> tags, String& attributes, bool& closing);
 inline int32_t DetectNextTagInString(StringView text, int32_t& startPos, int32_t& endPos,
                                      std::initializer_list<String> tags, String& attributes,

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -32,7 +33,7 @@ enum TQuotedStrState : uint8_t { vsStart, vs1stQuote, vsQuote, vsNormal, vsEnd }
 // A constant set of 8-bit character codes (0 ... 255), held as 256 bits.
 // A character above 255 is never a member. Built at compile time from the
 // list of its members; characters above 255 in that list are ignored.
-class TAnsiCharSet {
+class KVO_API TAnsiCharSet {
  public:
   constexpr TAnsiCharSet() = default;
   constexpr explicit TAnsiCharSet(std::u16string_view members) {
@@ -52,18 +53,19 @@ class TAnsiCharSet {
 
 // WordSeps
 //
-// The characters that separate words (ExtractWordFromString, CountWords,
-// and the word count of the HTML module): code 0, line feed (10), carriage
-// return (13), the blank, the double quote and
+// The characters that separate words (ExtractWordFromString in
+// parse_split.h, CountWords in parse_words.h): code 0, line feed (10),
+// carriage return (13), the blank, the double quote and
 //   # % ' ( ) * + , - . / : ; < = > [ \ ] { }
 // Not separators: the tabulator, ! $ & ? @ ^ _ ` | ~, digits, letters and
 // every character above 127.
-namespace parse_detail {
-// The members, code 0 first (hence the explicit length below).
+namespace internal {
+// The members, code 0 first (hence the explicit length below). Kept in this
+// header because WordSeps is built from it at compile time.
 inline constexpr char16_t kWordSepChars[] = u"\0\n\r \"#%'()*+,-./:;<=>[\\]{}";
-}  // namespace parse_detail
+}  // namespace internal
 
 inline constexpr TAnsiCharSet WordSeps{std::u16string_view(
-    parse_detail::kWordSepChars, sizeof parse_detail::kWordSepChars / sizeof(char16_t) - 1)};
+    internal::kWordSepChars, sizeof internal::kWordSepChars / sizeof(char16_t) - 1)};
 
 }  // namespace kvo

@@ -7,6 +7,7 @@
 // group padded with zero bytes), each character 32 + a 6-bit value.
 #pragma once
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -25,7 +26,7 @@ namespace kvo {
 // a text with any character above 255 is encoded as its UTF-8 form, so that
 // nothing is lost (FromUtf8 of the decoded bytes gives the text back).
 //   UUEncodeStr(u"Cat") == u"#0V%T\n`\n"
-String UUEncodeStr(StringView text);
+KVO_API String UUEncodeStr(StringView text);
 
 // UUDecodeStr
 //
@@ -42,6 +43,6 @@ String UUEncodeStr(StringView text);
 //     is read as if padded with zeros; characters beyond the stated length
 //     are ignored.
 //   UUDecodeStr(u"begin 644 x\n#0V%T\n`\nend\n") == u"Cat"
-String UUDecodeStr(StringView text);
+KVO_API String UUDecodeStr(StringView text);
 
 }  // namespace kvo

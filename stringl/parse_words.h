@@ -9,6 +9,7 @@
 
 #include "kvobase/tables.h"
 #include "kvobase/types.h"
+#include "platform/export.h"
 #include "platform/strings.h"
 #include "stringl/parse_types.h"
 
@@ -21,8 +22,8 @@ namespace kvo {
 // when `caseSensitive` is true and with the ASCII letters lower-cased on
 // both sides when it is false.
 //   StringIx(u"Two", false, {u"one", u"two"}) == 2   (true: 0)
-int32_t StringIx(StringView s, std::span<const String> choices);
-int32_t StringIx(StringView s, bool caseSensitive, std::span<const String> choices);
+KVO_API int32_t StringIx(StringView s, std::span<const String> choices);
+KVO_API int32_t StringIx(StringView s, bool caseSensitive, std::span<const String> choices);
 inline int32_t StringIx(StringView s, std::initializer_list<String> choices) {
   return StringIx(s, std::span<const String>(choices.begin(), choices.size()));
 }
@@ -38,7 +39,7 @@ inline int32_t StringIx(StringView s, bool caseSensitive, std::initializer_list<
 // them gives csvUnknown.
 //   DetectCSVDelimiter(u"a;b,c;d") == csvSemicolon
 //   DetectCSVDelimiter(u"a b,c") == csvBlank     (tie: the blank comes first)
-TCSVDelimiters DetectCSVDelimiter(StringView line);
+KVO_API TCSVDelimiters DetectCSVDelimiter(StringView line);
 
 // CountWords
 //
@@ -46,7 +47,7 @@ TCSVDelimiters DetectCSVDelimiter(StringView line);
 // characters outside WordSeps that is followed by a separator. A run at the
 // very end of the text (not followed by a separator) is not counted.
 //   CountWords(u"hello big world.") == 3   CountWords(u"hello world") == 1
-int32_t CountWords(StringView text);
+KVO_API int32_t CountWords(StringView text);
 
 // IsAbbreviation
 //
@@ -54,17 +55,17 @@ int32_t CountWords(StringView text);
 // and the text has fewer lower-case ASCII letters and digits (together) than
 // that run is long.
 //   u"USA" true, u"PCs" true, u"GmbH" false, u"A" false
-bool IsAbbreviation(StringView text);
+KVO_API bool IsAbbreviation(StringView text);
 
 // FindFirstNonBlank
 //
 // Position of the first character that is not a blank (code 32); 0 for an
 // empty text or one of blanks only.
-int32_t FindFirstNonBlank(StringView text);
+KVO_API int32_t FindFirstNonBlank(StringView text);
 
 // FindFirstDigit
 //
 // Position of the first ASCII digit; 0 if there is none.
-int32_t FindFirstDigit(StringView text);
+KVO_API int32_t FindFirstDigit(StringView text);
 
 }  // namespace kvo

@@ -5,6 +5,7 @@
 // which follows the C library's locale.
 #pragma once
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -12,7 +13,7 @@ namespace kvo {
 // ReplaceCharInString
 //
 // Every `oldChar` of the text replaced by `newChar`.
-String ReplaceCharInString(StringView text, Char oldChar, Char newChar);
+KVO_API String ReplaceCharInString(StringView text, Char oldChar, Char newChar);
 
 // ReplaceStringInString
 //
@@ -26,29 +27,29 @@ String ReplaceCharInString(StringView text, Char oldChar, Char newChar);
 // leaves the text unchanged.
 // Cost: one pass over the text, the result built once (a case-insensitive
 // call lower-cases one copy of the text and of `search`).
-String ReplaceStringInString(StringView text, StringView search, StringView replacement,
+KVO_API String ReplaceStringInString(StringView text, StringView search, StringView replacement,
                              bool ignoreCase);
 
 // RemoveCharInString
 //
 // Every `c` removed.
-String RemoveCharInString(StringView text, Char c);
+KVO_API String RemoveCharInString(StringView text, Char c);
 
 // RemoveMultiChars
 //
 // Every run of consecutive `c` collapsed to one `c`.
 //   RemoveMultiChars(u"a  b   c", u' ') == u"a b c"
-String RemoveMultiChars(StringView text, Char c);
+KVO_API String RemoveMultiChars(StringView text, Char c);
 
 // RemoveControlChars
 //
 // Every character with code 0 ... 31 removed.
-String RemoveControlChars(StringView text);
+KVO_API String RemoveControlChars(StringView text);
 
 // ReverseString
 //
 // The characters (UTF-16 code units) in reverse order.
-String ReverseString(StringView text);
+KVO_API String ReverseString(StringView text);
 
 // CapitalizeString
 //
@@ -57,7 +58,7 @@ String ReverseString(StringView text);
 // when the flag is set (only 'a' ... 'z' change) and clears the flag; a digit
 // clears the flag; any other character up to 127 sets it.
 //   CapitalizeString(u"hello wORLD 3rd-place") == u"Hello WORLD 3rd-Place"
-String CapitalizeString(StringView text);
+KVO_API String CapitalizeString(StringView text);
 
 // ChangeCase
 //
@@ -68,7 +69,7 @@ String CapitalizeString(StringView text);
 // locale (LC_CTYPE): in the default "C" locale only the ASCII letters change;
 // a program that calls setlocale gets that locale's mapping. A mapping whose
 // result lies outside the 16-bit range leaves the character unchanged.
-String ChangeCase(StringView text);
+KVO_API String ChangeCase(StringView text);
 
 // ExpandDiphthongs
 //
@@ -78,12 +79,12 @@ String ChangeCase(StringView text);
 // where the capitals take a lower-case 'e' when the next character of the
 // text is an ASCII lower-case letter, and 'E' otherwise (also at the end).
 //   u"Ärger" -> u"Aerger", u"ÄRGER" -> u"AERGER", u"Fuß" -> u"Fuss"
-String ExpandDiphthongs(StringView text);
+KVO_API String ExpandDiphthongs(StringView text);
 
 // ReduceStringToAZ09
 //
 // Every character other than an ASCII digit or letter replaced by '_'.
-String ReduceStringToAZ09(StringView text);
+KVO_API String ReduceStringToAZ09(StringView text);
 
 // ReduceStringToFN83CompliantChars
 //
@@ -91,7 +92,7 @@ String ReduceStringToAZ09(StringView text);
 // the codes 33 ... 126 except  " * + , / : ; < = > ? [ \ ] |  ; the blank,
 // code 127, control characters and everything above 127 are not.
 //   ReduceStringToFN83CompliantChars(u"a b:c.txt") == u"a_b_c.txt"
-String ReduceStringToFN83CompliantChars(StringView text);
+KVO_API String ReduceStringToFN83CompliantChars(StringView text);
 
 // ProcessHexChars
 //
@@ -104,6 +105,6 @@ String ReduceStringToFN83CompliantChars(StringView text);
 //         gives '\#41';
 //   \x    for any other x, and a backslash at the end, stay as they are.
 // An inserted character is never scanned again.
-String ProcessHexChars(StringView text);
+KVO_API String ProcessHexChars(StringView text);
 
 }  // namespace kvo

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -32,7 +33,7 @@ inline constexpr int32_t kBuiltInScrambleSeed = 5381;
 // unused, then sets F[i] = a and G[a] = i. The generator is left in the
 // state reached after these draws; the same seed always gives the same
 // tables and the same following draws.
-void InitScramble(int32_t seed);
+KVO_API void InitScramble(int32_t seed);
 
 // Scramble
 //
@@ -42,13 +43,13 @@ void InitScramble(int32_t seed);
 // Decision: characters above 255 are outside the tables and stay unchanged.
 // So the whole 16-bit range is permuted, DeScramble(Scramble(t)) == t for
 // every text, and valid UTF-16 (surrogate pairs included) stays valid.
-String Scramble(StringView text);
+KVO_API String Scramble(StringView text);
 
 // DeScramble
 //
 // The inverse of Scramble under the same seed: each character with code
 // 0 ... 255 replaced by the character with code G[code]; characters above
 // 255 stay unchanged.
-String DeScramble(StringView text);
+KVO_API String DeScramble(StringView text);
 
 }  // namespace kvo

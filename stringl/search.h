@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -21,12 +22,12 @@ namespace kvo {
 // Number of non-overlapping occurrences of `search` in `text`, counted from
 // the left. Decision: an empty `search` occurs 0 times.
 //   CountStringInString(u"aa", u"aaaa", true) == 2
-int32_t CountStringInString(StringView search, StringView text, bool caseSensitive);
+KVO_API int32_t CountStringInString(StringView search, StringView text, bool caseSensitive);
 
 // CountCharInString
 //
 // Number of characters of `text` equal to `c`.
-int32_t CountCharInString(Char c, StringView text, bool caseSensitive);
+KVO_API int32_t CountCharInString(Char c, StringView text, bool caseSensitive);
 
 // NumberedPos
 //
@@ -35,7 +36,7 @@ int32_t CountCharInString(Char c, StringView text, bool caseSensitive);
 // non-overlapping occurrences. 0 when `search` is empty, n <= 0, start lies
 // beyond the end of the text, or there are fewer than n occurrences.
 //   NumberedPos(u"ab", u"xxabyyab", 1, 2, false) == 7
-int32_t NumberedPos(StringView search, StringView text, int32_t start, int32_t n,
+KVO_API int32_t NumberedPos(StringView search, StringView text, int32_t start, int32_t n,
                     bool ignoreCase);
 
 // NumberedPosBw
@@ -47,7 +48,7 @@ int32_t NumberedPos(StringView search, StringView text, int32_t start, int32_t n
 // `search` is empty, n <= 0 or there are fewer than n occurrences.
 //   NumberedPosBw(u"bc", u"abcabc", 6, 1, false) == 5   (n = 2: 2)
 //   NumberedPosBw(u"bc", u"abcabc", 5, 1, false) == 2
-int32_t NumberedPosBw(StringView search, StringView text, int32_t start, int32_t n,
+KVO_API int32_t NumberedPosBw(StringView search, StringView text, int32_t start, int32_t n,
                       bool ignoreCase);
 
 // PosLast
@@ -56,12 +57,12 @@ int32_t NumberedPosBw(StringView search, StringView text, int32_t start, int32_t
 // scanning from the left (case-sensitive); 0 when there is none or `search`
 // is empty.
 //   PosLast(u"bc", u"abcabc") == 5    PosLast(u"aa", u"aaa") == 1
-int32_t PosLast(StringView search, StringView text);
+KVO_API int32_t PosLast(StringView search, StringView text);
 
 // TestAllChar
 //
 // True when the text is not empty and consists of `c` only.
-bool TestAllChar(StringView text, Char c);
+KVO_API bool TestAllChar(StringView text, Char c);
 
 // StringContains
 //
@@ -77,14 +78,14 @@ bool TestAllChar(StringView text, Char c);
 // 255 in `text` is never in the set (StringContains does not count it as a
 // hit, StringContainsOtherThan does).
 //   StringContains(u"a1", u"//dig") == true
-bool StringContains(StringView text, StringView set);
+KVO_API bool StringContains(StringView text, StringView set);
 
 // StringContainsOtherThan
 //
 // True when some character of `text` is not in `set` (same keywords and
 // decisions as StringContains); false for an empty text.
 //   StringContainsOtherThan(u"12a", u"//dig//uc") == true
-bool StringContainsOtherThan(StringView text, StringView set);
+KVO_API bool StringContainsOtherThan(StringView text, StringView set);
 
 // EqualAnsiStrings
 //
@@ -94,6 +95,6 @@ bool StringContainsOtherThan(StringView text, StringView set);
 // C locale (LC_CTYPE): in the default "C" locale only the ASCII letters fold;
 // after setlocale the program's locale decides. A mapping whose result lies
 // outside the 16-bit range leaves the character as it is.
-bool EqualAnsiStrings(StringView a, StringView b);
+KVO_API bool EqualAnsiStrings(StringView a, StringView b);
 
 }  // namespace kvo

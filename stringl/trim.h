@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -15,53 +16,53 @@ namespace kvo {
 //
 // Removes blanks at both ends. A text of blanks only gives the empty string.
 //   StripLTBlanks(u"  a b  ") == u"a b"
-String StripLTBlanks(StringView text);
+KVO_API String StripLTBlanks(StringView text);
 
 // StripLeadingBlanks
 //
 // Removes leading blanks, but never the last character: a text of blanks
 // only gives a single blank. The empty text stays empty.
-String StripLeadingBlanks(StringView text);
+KVO_API String StripLeadingBlanks(StringView text);
 
 // StripTrailingBlanks
 //
 // Removes trailing blanks, but never the first character: a text of blanks
 // only gives a single blank. The empty text stays empty.
-String StripTrailingBlanks(StringView text);
+KVO_API String StripTrailingBlanks(StringView text);
 
 // StripLeadingChars
 //
 // Removes every leading `c`; a text of `c` only gives the empty string.
-String StripLeadingChars(Char c, StringView text);
+KVO_API String StripLeadingChars(Char c, StringView text);
 
 // StripTrailingChars
 //
 // Removes trailing `c`, but never the first character: a text of `c` only
 // gives a single `c`.
-String StripTrailingChars(Char c, StringView text);
+KVO_API String StripTrailingChars(Char c, StringView text);
 
 // EnsureTrailingBkSlash
 //
 // Appends a backslash unless the text is empty or already ends with one.
 // This is a string function: it appends '\' on every platform.
-String EnsureTrailingBkSlash(StringView text);
+KVO_API String EnsureTrailingBkSlash(StringView text);
 
 // EnsureTrailingChar
 //
 // Appends `c` unless the text is empty or already ends with `c`.
-String EnsureTrailingChar(Char c, StringView text);
+KVO_API String EnsureTrailingChar(Char c, StringView text);
 
 // EnsureLeadingChar
 //
 // Puts `c` in front unless the text is empty or already begins with `c`.
-String EnsureLeadingChar(Char c, StringView text);
+KVO_API String EnsureLeadingChar(Char c, StringView text);
 
 // LeftString
 //
 // A text shorter than `n` is padded with blanks on the right to length `n`;
 // otherwise its first `n` characters.
 //   LeftString(u"ab", 4) == u"ab  "
-String LeftString(StringView text, uint8_t n);
+KVO_API String LeftString(StringView text, uint8_t n);
 
 // RightString
 //
@@ -69,14 +70,14 @@ String LeftString(StringView text, uint8_t n);
 // otherwise its first `n` characters (the beginning, not the end, is kept,
 // so a field never hides the start of a value).
 //   RightString(u"ab", 4) == u"  ab"   RightString(u"abcdef", 3) == u"abc"
-String RightString(StringView text, uint8_t n);
+KVO_API String RightString(StringView text, uint8_t n);
 
 // CenterString
 //
 // A text at least `n` long gives its first `n` characters. Otherwise, with
 // k = n - length, floor(k/2) blanks go on the left and the rest on the right.
 //   CenterString(u"ab", 5) == u" ab  "
-String CenterString(StringView text, uint8_t n);
+KVO_API String CenterString(StringView text, uint8_t n);
 
 // AbbrevString
 //
@@ -85,12 +86,12 @@ String CenterString(StringView text, uint8_t n);
 // returned unchanged. Every text is longer than a negative maxLen, so
 // then the result is "..", also for the empty text:
 //   AbbrevString(u"abcdef", 5) == u"abc.."   AbbrevString(u"", -1) == u".."
-String AbbrevString(StringView text, int32_t maxLen);
+KVO_API String AbbrevString(StringView text, int32_t maxLen);
 
 // MultiChar
 //
 // `c` repeated `count` times, with count clamped to 1 ... 255: a count of 0
 // or less gives one `c`, a count above 255 gives 255 of them.
-String MultiChar(Char c, int32_t count);
+KVO_API String MultiChar(Char c, int32_t count);
 
 }  // namespace kvo

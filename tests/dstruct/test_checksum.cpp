@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dstruct/checksum.h"
-#include "dstruct/checksum_accel.h"
+#include "dstruct/internal/checksum_accel.h"
 #include "kvobase/errors.h"
 #include "support/tempdir.h"
 
@@ -50,8 +50,8 @@ uint16_t BitwiseCRC16(uint16_t crc, const TBytes& b) {
 // them) and once forced onto the portable paths.
 class BothPaths : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { checksum_internal::ForcePortable(GetParam()); }
-  void TearDown() override { checksum_internal::ForcePortable(false); }
+  void SetUp() override { internal::ForcePortable(GetParam()); }
+  void TearDown() override { internal::ForcePortable(false); }
 };
 INSTANTIATE_TEST_SUITE_P(Paths, BothPaths, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Portable" : "Native"; });

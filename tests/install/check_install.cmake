@@ -13,6 +13,16 @@ function(run)
 endfunction()
 
 run(${CMAKE_COMMAND} --install ${BIN} --prefix ${WORK}/prefix)
+# Internal headers (<module>/internal/) stay in the build tree.
+file(GLOB_RECURSE installed_internal ${WORK}/prefix/include/*)
+list(FILTER installed_internal INCLUDE REGEX "/internal/")
+if(installed_internal)
+  message(FATAL_ERROR "internal headers were installed: ${installed_internal}")
+endif()
+file(GLOB installed_public ${WORK}/prefix/include/kvo/stringl/*.h)
+if(NOT installed_public)
+  message(FATAL_ERROR "no public headers installed under include/kvo/stringl")
+endif()
 run(${CMAKE_COMMAND} -S ${SRC}/examples/consumer -B ${WORK}/consumer
     -DCMAKE_PREFIX_PATH=${WORK}/prefix -DCMAKE_BUILD_TYPE=Release)
 run(${CMAKE_COMMAND} --build ${WORK}/consumer)

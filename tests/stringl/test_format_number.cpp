@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/strings.h"
-#include "stringl/format_decimal.h"
+#include "stringl/internal/format_decimal.h"
 #include "stringl/format_number.h"
 
 #include "support/cases.h"
@@ -296,7 +296,7 @@ TEST(FormatDecimal, ExponentAtPowersOfTen) {
       const std::string all = ex.ip + ex.fp;
       const int expected = static_cast<int>(ex.ip.size()) - 1 -
                            static_cast<int>(all.find_first_not_of('0'));
-      EXPECT_EQ(format_detail::DecimalExponent(format_detail::Decompose(x)), expected);
+      EXPECT_EQ(internal::DecimalExponent(internal::Decompose(x)), expected);
     }
   }
 }

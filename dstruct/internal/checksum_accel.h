@@ -4,7 +4,7 @@
 // public API (dstruct/dstruct.h does not include this header).
 #pragma once
 
-namespace kvo::checksum_internal {
+namespace kvo::internal {
 
 // ForcePortable
 //
@@ -25,4 +25,4 @@ bool SHA1UsesShaInstructions();
 // Whether ForcePortable(true) is in effect.
 bool PortableForced();
 
-}  // namespace kvo::checksum_internal
+}  // namespace kvo::internal

@@ -8,7 +8,7 @@
 
 #include "platform/convert.h"
 
-namespace kvo::colors_detail {
+namespace kvo::internal {
 
 // RoundHalfEven
 //
@@ -38,4 +38,4 @@ inline int32_t Channel(int64_t v) {
   return v < 0 ? 0 : (v > 255 ? 255 : static_cast<int32_t>(v));
 }
 
-}  // namespace kvo::colors_detail
+}  // namespace kvo::internal

@@ -8,7 +8,7 @@
 #include "kvobase/errors.h"
 #include "platform/streams.h"
 
-namespace kvo::codec_internal {
+namespace kvo::internal {
 
 // Size of the codecs' input and output buffers.
 inline constexpr int32_t kChunk = 64 * 1024;
@@ -64,4 +64,4 @@ inline void RequireStreams(const char16_t* fn, const TStream* a, const TStream* 
   if (!a || !b) throw EKVODStructError(String(fn) + u": no stream");
 }
 
-}  // namespace kvo::codec_internal
+}  // namespace kvo::internal

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kvo::format_detail {
+namespace kvo::internal {
 
 // The kind of an extended value, read from its bit pattern.
 enum FloatClass : uint8_t { fcZero, fcFinite, fcInfinite, fcNaN };
@@ -68,4 +68,4 @@ int32_t ScientificDigits(const Decomposed& v, int64_t digits, std::string& out);
 // 9999.9, -1 for 0.1 (whose binary value lies just above 0.1).
 int32_t DecimalExponent(const Decomposed& v);
 
-}  // namespace kvo::format_detail
+}  // namespace kvo::internal
