@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dstruct/stringarray.h"
+#include "platform/exceptions.h"
 #include "platform/textfile.h"
 #include "tests/support/fsizelimit.h"
 #include "tests/support/tempdir.h"
