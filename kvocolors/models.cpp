@@ -280,7 +280,9 @@ int32_t RGBtoGray(int32_t R, int32_t G, int32_t B) {
   const long double g = RoundHalfEven(sum);  // the platform's ties-to-even rule
   if (g >= static_cast<long double>(INT32_MAX)) return INT32_MAX;
   if (g <= static_cast<long double>(INT32_MIN)) return INT32_MIN;
-  return static_cast<int32_t>(g);
+  // Through double, which holds every 32-bit integer exactly: the direct
+  // conversion of an 80-bit value costs two control-word switches.
+  return static_cast<int32_t>(static_cast<double>(g));
 }
 
 TColor RGBtoGrayColor(int32_t R, int32_t G, int32_t B) {

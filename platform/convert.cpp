@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -431,12 +432,45 @@ String IntToHex(uint64_t Value, int32_t Digits) { return HexOf(Value, Digits); }
 // ---- floating point --------------------------------------------------------
 
 long double RoundHalfEven(long double x) {
-  if (!std::isfinite(x)) return x;
-  const long double f = std::floor(x);
-  const long double d = x - f;
-  if (d > 0.5L) return f + 1;
-  if (d < 0.5L) return f;
-  return std::fmod(f, 2.0L) == 0 ? f : f + 1;
+  if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                std::numeric_limits<long double>::max_exponent == 16384) {
+    // The 80-bit format: a 64-bit significand with an explicit leading bit,
+    // then sign and 15-bit exponent. The integer part and the fraction are
+    // cut from the significand with integer shifts, which is exact, ignores
+    // the rounding mode and avoids the slow mode switches of x87 float-to-
+    // integer conversions (the colour conversions round millions of values).
+    uint64_t m;
+    uint16_t se;
+    std::memcpy(&m, &x, 8);
+    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    const int e = (se & 0x7FFF) - 16383;
+    const bool neg = (se & 0x8000) != 0;
+    // From 2^63 on there are no fraction bits; this also passes infinities
+    // and NaN (largest exponent) back unchanged.
+    if (e >= 63) return x;
+    if (e < -1) return neg ? -0.0L : 0.0L;  // below one half
+    constexpr uint64_t kHalf = uint64_t{1} << 63;
+    uint64_t ip;
+    bool up;
+    if (e == -1) {  // one half up to one: the significand is the fraction
+      ip = 0;
+      up = m > kHalf;
+    } else {
+      const int shift = 63 - e;  // 1 ... 63
+      ip = m >> shift;
+      const uint64_t frac = m << (64 - shift);
+      up = frac > kHalf || (frac == kHalf && (ip & 1) != 0);
+    }
+    const long double r = static_cast<long double>(ip + (up ? 1 : 0));
+    return neg ? -r : r;
+  } else {
+    if (!std::isfinite(x)) return x;
+    const long double f = std::floor(x);
+    const long double d = x - f;
+    if (d > 0.5L) return f + 1;
+    if (d < 0.5L) return f;
+    return std::fmod(f, 2.0L) == 0 ? f : f + 1;
+  }
 }
 
 DecimalScan ScanDecimal(std::u16string_view Text, size_t Pos) { return ScanDecimalIn(Text, Pos); }

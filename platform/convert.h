@@ -73,7 +73,8 @@ KVO_API String IntToHex(uint64_t Value, int32_t Digits);
 // x rounded to the nearest whole number, an exact half going to the even
 // neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2), whatever the rounding mode of
 // the floating-point environment. A double argument is rounded exactly as
-// given (the widening is exact). Infinities and NaN come back as they are.
+// given (the widening is exact). Infinities and NaN come back as they are;
+// the sign is kept, so -0.3 gives -0.
 KVO_API long double RoundHalfEven(long double x);
 
 // ScanDecimal

@@ -8,11 +8,11 @@
 
 namespace kvo {
 
-int OpenFileByName(const String& Name, int Flags, struct stat* Info) {
-  return OpenFileByName(std::string_view(ToUtf8(Name)), Flags, Info);
+int OpenFileByName(const String& Name, int Flags, struct stat* Info, mode_t CreateMode) {
+  return OpenFileByName(std::string_view(ToUtf8(Name)), Flags, Info, CreateMode);
 }
 
-int OpenFileByName(std::string_view OsName, int Flags, struct stat* Info) {
+int OpenFileByName(std::string_view OsName, int Flags, struct stat* Info, mode_t CreateMode) {
   const std::string path(OsName);
   if (path.empty()) {
     errno = ENOENT;
@@ -24,12 +24,14 @@ int OpenFileByName(std::string_view OsName, int Flags, struct stat* Info) {
   }
   int fd;
   do {
-    fd = ::open(path.c_str(), Flags | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), Flags | O_CLOEXEC, CreateMode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  const bool statFailed = ::fstat(fd, &st) != 0;
+  const bool dirRefused = !statFailed && S_ISDIR(st.st_mode) && (Flags & O_DIRECTORY) == 0;
+  if (statFailed || dirRefused) {
+    const int err = dirRefused ? EISDIR : errno;
     ::close(fd);
     errno = err;
     return -1;

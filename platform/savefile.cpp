@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/exceptions.h"
+#include "platform/fileio.h"
 #include "platform/os.h"
 
 namespace kvo {
@@ -43,17 +44,6 @@ struct Failure {
     throw EWriteError(u"Cannot write file \"" + name + u"\". " + SysErrorMessage(err));
   }
 };
-
-// Opens with the calls interrupted by a signal repeated. The platform's
-// shared open helper is not available to this module yet; this small one
-// does the same for the save.
-int OpenRetry(const std::string& path, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
 
 // A stream over the file being saved. Its write failures name the target
 // and keep the system's reason, so the writer and the caller see
@@ -173,7 +163,7 @@ void WriteSpecial(const Failure& fail, const std::string& path,
   TempFile file;
   // Without O_NONBLOCK a FIFO nobody reads would block the open for ever;
   // with it such a FIFO fails (ENXIO). Writing then blocks as usual.
-  file.fd = OpenRetry(path, O_WRONLY | O_NONBLOCK, 0);
+  file.fd = OpenFileByName(std::string_view(path), O_WRONLY | O_NONBLOCK);
   if (file.fd < 0) fail.Create(errno);
   const int fl = ::fcntl(file.fd, F_GETFL);
   if (fl < 0 || ::fcntl(file.fd, F_SETFL, fl & ~O_NONBLOCK) != 0) fail.Create(errno);
@@ -232,7 +222,7 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
   const mode_t createMode = exists ? 0600 : 0666;
   for (int attempt = 0; temp.fd < 0; ++attempt) {
     temp.path = stem + RandomTag() + ".tmp";
-    temp.fd = OpenRetry(temp.path, O_RDWR | O_CREAT | O_EXCL, createMode);
+    temp.fd = OpenFileByName(std::string_view(temp.path), O_RDWR | O_CREAT | O_EXCL, nullptr, createMode);
     if (temp.fd < 0 && (errno != EEXIST || attempt + 1 >= kMaxNameTries)) fail.Create(errno);
   }
   temp.remove = true;
@@ -261,7 +251,7 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
   // The rename lives in the folder: flush it too, so that the new name
   // survives a crash. A folder the process cannot open for reading, or a
   // file system that cannot flush folders, leaves it to the system.
-  const int dirFd = OpenRetry(folder.empty() ? std::string(".") : folder, O_RDONLY | O_DIRECTORY, 0);
+  const int dirFd = OpenFileByName(folder.empty() ? std::string_view(".") : std::string_view(folder), O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
     const int rc = ::fsync(dirFd);
     const int err = errno;

@@ -5,10 +5,12 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/exceptions.h"
 
@@ -16,6 +18,57 @@ namespace kvo {
 namespace {
 
 std::string U8(const String& s) { return ToUtf8(s); }
+
+// ---- rounding ------------------------------------------------------------------
+
+TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
+  struct Case {
+    long double x, expected;
+  };
+  const Case cases[] = {
+      {0.5L, 0},          {1.5L, 2},           {2.5L, 2},         {-0.5L, 0},
+      {-1.5L, -2},        {-2.5L, -2},         {0.49999999999999999998L, 0},
+      {-0.4L, 0},         {-0.6L, -1},         {2.4L, 2},         {-2.6L, -3},
+      {0x1p62L + 0.5L, 0x1p62L},               {0x1p62L + 1.5L, 0x1p62L + 2},
+      {-0x1p62L - 1.5L, -0x1p62L - 2},         {0x1p63L, 0x1p63L},
+      {-0x1p63L + 0.5L, -0x1p63L},             {1e30L, 1e30L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.x));
+    EXPECT_EQ(RoundHalfEven(c.x), c.expected);
+  }
+  EXPECT_TRUE(std::signbit(RoundHalfEven(-0.0L)));
+  EXPECT_TRUE(std::isnan(RoundHalfEven(std::numeric_limits<long double>::quiet_NaN())));
+  EXPECT_EQ(RoundHalfEven(-std::numeric_limits<long double>::infinity()),
+            -std::numeric_limits<long double>::infinity());
+}
+
+// Against the hardware's round-to-nearest-even on random values of every
+// magnitude, and under every rounding mode of the environment, which the
+// result must not follow.
+TEST(RoundHalfEven, MatchesNearestEvenWhateverTheRoundingMode) {
+  std::mt19937_64 rng(7);
+  std::vector<long double> xs;
+  for (int i = 0; i < 20000; ++i) {
+    const int e = static_cast<int>(rng() % 80) - 10;
+    long double x = std::ldexp(static_cast<long double>(rng() >> 11), e - 53);
+    if (i % 4 == 0) x = std::floor(x) + 0.5L;  // exact ties
+    if (rng() & 1) x = -x;
+    xs.push_back(x);
+  }
+  std::vector<long double> expected;
+  for (long double x : xs) expected.push_back(std::nearbyint(x));  // default mode: to nearest
+  for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    for (size_t i = 0; i < xs.size(); ++i) {
+      if (RoundHalfEven(xs[i]) != expected[i]) {
+        std::fesetround(FE_TONEAREST);
+        FAIL() << "mode " << mode << ", x = " << static_cast<double>(xs[i]);
+      }
+    }
+  }
+  std::fesetround(FE_TONEAREST);
+}
 
 // ---- integers ----------------------------------------------------------------
 

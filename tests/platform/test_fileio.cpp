@@ -73,5 +73,28 @@ TEST(OpenFileByName, OpensCloseOnExecAndReportsTheFile) {
   EXPECT_EQ(::access(created.c_str(), F_OK), 0);
 }
 
+// A given creation mode is used (less the umask), and a folder opens when
+// O_DIRECTORY asks for one, while a file refuses O_DIRECTORY.
+TEST(OpenFileByName, CreationModeAndFolders) {
+  TempDir dir;
+  const mode_t old = ::umask(022);
+  const std::string path = dir.file("private.bin");
+  int fd = OpenFileByName(std::string_view(path), O_WRONLY | O_CREAT | O_EXCL, nullptr, 0640);
+  ::umask(old);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  fd = OpenFileByName(FromUtf8(dir.path().string()), O_RDONLY | O_DIRECTORY, &st);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  ::close(fd);
+  errno = 0;
+  EXPECT_EQ(OpenFileByName(std::string_view(path), O_RDONLY | O_DIRECTORY), -1);
+  EXPECT_EQ(errno, ENOTDIR);
+}
+
 }  // namespace
 }  // namespace kvo
