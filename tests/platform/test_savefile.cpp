@@ -207,19 +207,48 @@ TEST(SaveFile, TargetsThatCannotBeMadeRaiseCreateError) {
 }
 
 TEST(SaveFile, NoPermissionLeavesFilesAlone) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser bypasses permission bits";
   TempDir dir;
   fs::create_directory(dir.path() / "ro");
+  // The file in the read-only folder may be written, the folder may not:
+  // the temporary file cannot be made next to it.
   const std::string inRo = (dir.path() / "ro" / "t.txt").string();
   Spit(inRo, "old");
+  ASSERT_EQ(::chmod(inRo.c_str(), 0666), 0);
   const std::string roFile = dir.file("readonly.txt");
   Spit(roFile, "locked");
   ASSERT_EQ(::chmod(roFile.c_str(), 0444), 0);
   ASSERT_EQ(::chmod((dir.path() / "ro").c_str(), 0555), 0);
-  for (const std::string& path : {inRo, roFile}) {
-    SCOPED_TRACE(path);
-    EXPECT_THROW(SaveFileWithoutLoss(Name(path), Writes("new")), EFCreateError);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  // 0 when both saves were refused with EFCreateError.
+  const auto attempt = [&]() -> int {
+    int result = 0;
+    for (const std::string& path : {inRo, roFile}) {
+      try {
+        SaveFileWithoutLoss(Name(path), Writes("new"));
+        result |= 1;
+      } catch (const EFCreateError&) {
+      } catch (...) {
+        result |= 2;
+      }
+    }
+    return result;
+  };
+  int code;
+  if (::geteuid() == 0) {
+    // The superuser bypasses permission bits, so the saves run in a child
+    // that has given up its privileges for those of "nobody".
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
+      ::_exit(attempt());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  } else {
+    code = attempt();
   }
+  EXPECT_EQ(code, 0);
   ::chmod((dir.path() / "ro").c_str(), 0755);
   EXPECT_EQ(Slurp(inRo), "old");
   EXPECT_EQ(Slurp(roFile), "locked");
