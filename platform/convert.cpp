@@ -197,7 +197,7 @@ DayAndMs SplitDateTime(double dt) {
   }
   const double whole = std::trunc(dt);
   DayAndMs r{static_cast<int64_t>(whole),
-             static_cast<int64_t>(std::llround(std::fabs(dt - whole) * kMsPerDay))};
+             static_cast<int64_t>(RoundHalfEven(std::fabs(dt - whole) * kMsPerDay))};
   if (r.Ms >= kMsPerDay) {  // rounded up to midnight: the next calendar day
     r.Ms -= kMsPerDay;
     r.Day += 1;

@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "platform/ascii.h"
+#include "platform/convert.h"
 
 extern char** environ;
 
@@ -70,7 +71,7 @@ bool DateTimeToUnixMs(double dt, int64_t& ms) {
   // is rounded to the millisecond, so that a value built from whole seconds
   // does not come out one millisecond short.
   const double day = std::trunc(dt);
-  const int64_t dayMs = std::llround(std::fabs(dt - day) * kMsPerDay);
+  const auto dayMs = static_cast<int64_t>(RoundHalfEven(std::fabs(dt - day) * kMsPerDay));
   ms = (static_cast<int64_t>(day) - static_cast<int64_t>(kUnixEpochDays)) * kMsPerDay + dayMs;
   return true;
 }

@@ -204,14 +204,7 @@ TEST_F(StringArrayXml, FailedSaveLeavesThePreviousFile) {
   TStringArray t;
   ASSERT_TRUE(t.Resize(3, 400));
   t.Fill(std::string_view("a cell text of some length"));
-  const int code = testing::WithFileSizeLimit(4096, [&] {
-    try {
-      t.SaveAsXMLFile(File("t.xml"), u"x");
-    } catch (const EInOutError& e) {
-      return e.ErrorCode() == EFBIG ? 0 : 1;
-    }
-    return 2;
-  });
+  const int code = testing::TextSaveHitsTheLimit(4096, [&] { t.SaveAsXMLFile(File("t.xml"), u"x"); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ReadBytes(dir.file("t.xml")), old);
   EXPECT_EQ(testing::FolderListing(dir.path()), std::vector<std::string>{"t.xml"});

@@ -255,14 +255,7 @@ TEST(StringList, FailedSaveLeavesThePreviousFile) {
   std::ofstream(path, std::ios::binary) << "old\r\n";
   TStringList l;
   for (int i = 0; i < 1000; ++i) l.Add(u"a line that is long enough");
-  const int code = kvo::testing::WithFileSizeLimit(4096, [&] {
-    try {
-      l.SaveToFile(FromUtf8(path));
-    } catch (const EInOutError& e) {
-      return e.ErrorCode() == EFBIG ? 0 : 1;
-    }
-    return 2;
-  });
+  const int code = kvo::testing::TextSaveHitsTheLimit(4096, [&] { l.SaveToFile(FromUtf8(path)); });
   EXPECT_EQ(code, 0);
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");

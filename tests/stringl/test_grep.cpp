@@ -518,14 +518,7 @@ TEST(GrepTest, FailedPrintRegExpLeavesThePreviousFile) {
   String pattern;
   for (int i = 0; i < 60; ++i) pattern += u"[a-z]";
   g.SetRegExp(pattern);
-  const int code = kvo::testing::WithFileSizeLimit(1024, [&] {
-    try {
-      g.PrintRegExp(FromUtf8(name));
-    } catch (const EInOutError& e) {
-      return e.ErrorCode() == EFBIG ? 0 : 1;
-    }
-    return 2;
-  });
+  const int code = kvo::testing::TextSaveHitsTheLimit(1024, [&] { g.PrintRegExp(FromUtf8(name)); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ReadBytes(name), "previous dump");
   EXPECT_EQ(kvo::testing::FolderListing(dir.path()), std::vector<std::string>{"tokens.txt"});

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/exceptions.h"
+
 namespace kvo::testing {
 
 // Runs `body` in a child process with a file-size limit of `limit` bytes
@@ -41,6 +43,20 @@ inline int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// Runs `save` under a file-size limit of `limit` bytes and tells how it
+// ended: 0 when it raised EInOutError with the code EFBIG (how the text-file
+// savers report the limit), 1 for another code, 2 when it did not raise.
+inline int TextSaveHitsTheLimit(rlim_t limit, const std::function<void()>& save) {
+  return WithFileSizeLimit(limit, [&] {
+    try {
+      save();
+    } catch (const EInOutError& e) {
+      return e.ErrorCode() == EFBIG ? 0 : 1;
+    }
+    return 2;
+  });
 }
 
 // The names in a folder, sorted: a stray temporary file shows up here.
