@@ -5,8 +5,9 @@
 // The algorithms are the published ones:
 //   CRC16ofBuffer(.., crcZModem)  CRC-16/XMODEM      ("123456789" -> 0x31C3)
 //   CRC16ofBuffer(.., crcCCITT)   CRC-16/CCITT-FALSE ("123456789" -> 0x29B1)
-//   CRC32ofBuffer                 CRC-32/ISO-HDLC, as zlib's crc32
-//                                 ("123456789" -> 0xCBF43926)
+//   CRC32ofBuffer                 CRC-32/ISO-HDLC: reflected polynomial
+//                                 0xEDB88320, initial value and final xor
+//                                 0xFFFFFFFF ("123456789" -> 0xCBF43926)
 //   SHA1...                       SHA-1 of FIPS 180-4
 //
 // Speed: the CRCs process 16 bytes per step with slicing tables (the result

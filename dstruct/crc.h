@@ -55,8 +55,9 @@ KVO_API uint32_t CalcNextCRC32(uint8_t b, uint32_t crc);
 
 // CRC32ofBuffer
 //
-// The CRC-32 (as zlib's crc32) of the first `count` bytes of `buffer`: start
-// from 0xFFFFFFFF, feed the bytes, return the complement. The empty buffer
+// The CRC-32 (CRC-32/ISO-HDLC, reflected polynomial 0xEDB88320) of the first
+// `count` bytes of `buffer`: start from 0xFFFFFFFF, feed the bytes, return
+// the complement. The empty buffer
 // (or a count of 0 or less) gives 0.
 // Decision: a count above buffer.size() is cut to the buffer's length.
 KVO_API uint32_t CRC32ofBuffer(const TBytes& buffer, int32_t count);
@@ -74,8 +75,8 @@ KVO_API uint32_t CRC32Update(uint32_t crc, const void* data, size_t size);
 // never modified and no process-wide setting changes). Every failure (the
 // file cannot be opened, is a directory, or a read fails) gives 0, the same
 // value as for an empty file; nothing is raised.
-// Decision: the file is read in blocks of 256 KiB rather than 4 KiB, which
-// keeps the loop near the speed of a plain read loop; memory use still does
+// Decision: the file is read in blocks of 256 KiB, large enough that the
+// checksum runs near the speed of a plain read loop; memory use still does
 // not depend on the file's size.
 KVO_API uint32_t CalcCRC32ofFile(const String& fileName);
 

@@ -1,6 +1,6 @@
-// Data structures: the pooled string table, feature matrices, associative
-// arrays, bit fields, byte matrices, FIFOs, run-length coding, checksums,
-// codecs and combinatorics.
+// Data structures: the pooled string table, the string counter, bit
+// fields, byte matrices, FIFOs, run-length coding, checksums (CRC-16,
+// CRC-32, SHA-1), codecs (Base64, ASCII85) and combinatorics.
 #pragma once
 #include "dstruct/stringarray.h"
 #include "dstruct/bitfld.h"

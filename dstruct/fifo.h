@@ -1,7 +1,9 @@
 // A byte FIFO (TFifo): a ring buffer of Size() bytes that holds at most
 // Size() - 1 of them (one slot always stays free, so that "empty" and "full"
 // differ). Full and empty are reported through the Boolean results, never
-// by raising; nothing allocates except creation and SetSize.
+// by raising; nothing allocates except creation and SetSize. A FIFO of
+// Size 1 therefore holds nothing: PutByte, LoadBack and ForceByte store
+// nothing and return false.
 #pragma once
 
 #include <cstdint>

@@ -53,8 +53,8 @@ KVO_API TSHACode SHA1FromString(const String& text);
 // (read until a read returns 0); the position ends at the end. Errors of the
 // stream pass through. A null stream raises EKVODStructError
 // "SHA1FromStream: no stream".
-// Decision: the stream is read in blocks of 64 KiB (not 1 KiB), which makes
-// hashing a memory or file stream several times faster; memory use is fixed.
+// Decision: the stream is read in blocks of 64 KiB, so that few read calls
+// are made per megabyte; memory use is fixed.
 KVO_API TSHACode SHA1FromStream(TStream* stream);
 
 // SHA1FromFile

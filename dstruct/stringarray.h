@@ -24,13 +24,20 @@
 // Texts and UTF-16. Where a cell text meets a UTF-16 string (SetString with
 // a String, numeric access, searching and sorting) the cell's bytes are the
 // Latin-1 characters U+0000 to U+00FF. Decision: a character above U+00FF
-// that comes into a cell is stored as "?" (the replacement a single-byte
-// code page gives to a character it cannot hold), and a text longer than
-// 255 characters or bytes is cut to its first 255.
+// that comes into a cell is stored as "?", a visible one-byte mark that a
+// character was lost, and a text longer than 255 characters or bytes is cut
+// to its first 255.
 //
 // Failures. Misuse raises EKVODStructError with messages that begin with
 // "Class TStringArray: "; indices outside the table are not errors (reads
 // give "" or 0, writes do nothing). OnChange fires as each operation says.
+//
+// Handlers. OnChange, OnBeforeSortExchange and OnPercentDone handlers may
+// read the table and change it, even resize or clear it. The editing
+// operations finish their work before they notify, so a handler never sees
+// a half-moved table; Sort reads the row count, the sort index and the
+// cells afresh wherever a handler has run, so a handler that shrinks the
+// table cannot make it reach outside the table.
 //
 // XML file. The table is stored as one element:
 //
@@ -205,7 +212,8 @@ class KVO_API TStringArray : public TComponent {
   // the first block with room, or in a new block at the end of the pool.
   // Raises EKVODStructError "Class TStringArray: string pool is full" when
   // a new block is needed beyond MaxStringPoolBlocks (run
-  // GarbageCollection); the cell is then unchanged.
+  // GarbageCollection); the cell is then unchanged, since storing the text
+  // anywhere else, or dropping it, would corrupt or lose data.
   void SetString(int32_t c, int32_t r, std::string_view s);
   void SetString(int32_t c, int32_t r, StringView s);
   void SetString(int32_t c, int32_t r, const char* s) { SetString(c, r, std::string_view(s)); }
@@ -275,6 +283,9 @@ class KVO_API TStringArray : public TComponent {
   // and its first free position becomes one more than their total size.
   // Texts never move between blocks and no block is released (NumBuffers
   // does not change). Nothing fires.
+  // Cost: two passes over the cells sort them by block (a counting sort that
+  // keeps the order above), then each block is packed through one scratch
+  // block, so the time is linear in the cells plus the blocks.
   void GarbageCollection();
 
   // ---- Attributes and emptiness ---------------------------------------------
@@ -344,6 +355,11 @@ class KVO_API TStringArray : public TComponent {
   // relative to an estimate (it can exceed 100 when extra passes with gap 1
   // are needed), then 100. OnChange fires once when there are two rows or
   // more. Columns outside the table read as empty and leave the order.
+  // Cost: without an OnBeforeSortExchange handler the stored bytes are
+  // compared in place through an A-to-Z lower-casing table (the same order
+  // as comparing the UTF-16 forms) and no text is copied; with a handler
+  // the key strings are reused, so comparisons stop allocating once the
+  // keys have grown to the longest.
   void Sort(int32_t Col, int32_t ColSec, bool Ascending);
 
   // UnSort

@@ -6,8 +6,9 @@
 //   EKVOColArrayError  colours (palettes)
 //   EKVOStringlError   string library
 //   EKVODStructError   data structures
-//   EKVOFileSysError   file system
-//   EKVOCpuIdError     CPU identification
+//   EKVOFileSysError   file-system errors (reserved: nothing raises it yet)
+//   EKVOCpuIdError     processor-identification errors (reserved: nothing
+//                      raises it yet)
 // Errors of the platform's input/output layer (EInOutError, EStreamError
 // and its kinds) are not part of this family and pass through unchanged.
 //

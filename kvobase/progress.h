@@ -1,9 +1,9 @@
 // Progress globals for long numeric computations.
 //
-// Plain process-wide variables that long computations of other packages use
-// to report progress and to be asked to stop. The library declares and
-// initialises them but never reads them. They carry no lock: code that uses
-// them from several threads must serialise access itself.
+// Plain process-wide variables through which long computations report
+// progress and are asked to stop. The library declares and initialises them
+// but never reads them. They carry no lock: code that uses them from several
+// threads must serialise access itself.
 #pragma once
 
 #include "kvobase/types.h"

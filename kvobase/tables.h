@@ -8,8 +8,8 @@
 // Enumeration name tables (xml...) are indexed by their enumeration, one
 // entry per enumerator, and hold the enumerator's identifier exactly as
 // spelled in the enumeration; the single exception is xmlVarKind[Bool],
-// which is "bool". They are the names used when settings are written as
-// text.
+// which is "bool". They are the names to use when such values are written
+// as text.
 //
 // Calendar, number and language words are short strings of 8-bit Latin-1
 // characters: each std::string_view holds one byte per character (for

@@ -2,8 +2,8 @@
 // array types, fixed buffers, and the callback and event types.
 //
 // Every enumeration is unscoped with a one-byte underlying type; ordinals
-// start at 0 and follow the declared order, which is part of the interface
-// (settings are stored by ordinal and by name, see kvobase/tables.h).
+// start at 0 and follow the declared order, which is part of the interface:
+// values are written as text by ordinal or by the names in kvobase/tables.h.
 // The graphics value types (TColor, TPoint, TAlignment, TFontStyle,
 // TFontStyles, TPenStyle) come from platform/graphics_types.h. The variant
 // array type TVariantArray is declared here over a forward declaration of
@@ -138,7 +138,8 @@ struct KVO_API TCellPosition4D {
 // are accessor functions instead of an overlaid union member, which would
 // make reading one view after writing the other undefined in C++; the
 // setters write the same storage, so SetTopLeft({1, 2}) makes Left 1 and
-// Top 2. The memory layout is the four doubles in order, as before.
+// Top 2. The memory layout is the four doubles Left, Top, Right, Bottom in
+// order.
 struct KVO_API TRectDouble {
   double Left = 0.0;
   double Top = 0.0;

@@ -1,5 +1,6 @@
-// Colours: conversions between colour models, the named colours, the
-// ready-made palettes and the TColorArray palette component.
+// Colours: conversions between colour models, colour arithmetic and
+// hexadecimal text, random colours, the colour of a wavelength, the named
+// colours, the ready-made palettes and the TColorArray palette component.
 #pragma once
 
 #include "kvocolors/colorarray.h"

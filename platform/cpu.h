@@ -7,8 +7,8 @@
 // and the register state the operating system must save for it to be
 // usable. Adding a feature is adding one enumerator and one row. The
 // detection walks the table once; modules that pick a faster path (the
-// CRC-32 and SHA-1 code) ask CpuHasFeature, and the processor
-// identification module builds its queries on the same table and on CpuId.
+// CRC-32 and SHA-1 code) ask CpuHasFeature, and code that needs other
+// answers of the processor asks CpuId.
 #pragma once
 
 #include <array>
@@ -113,8 +113,8 @@ inline constexpr std::array<TCpuFeatureInfo, cpfCount> CpuFeatureTable{{
 
 // CpuId
 //
-// The four registers EAX, EBX, ECX, EDX that the processor identification
-// instruction answers for Leaf and SubLeaf, asked afresh on every call.
+// The four registers EAX, EBX, ECX, EDX that the CPUID instruction
+// answers for Leaf and SubLeaf, asked afresh on every call.
 // A leaf beyond the highest one the processor reports (standard or
 // extended range), and every leaf on a processor that is not x86, gives
 // four zeros; it never raises.

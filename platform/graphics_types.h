@@ -1,9 +1,8 @@
 // Small value types of the graphics layer: colour values, device points,
 // horizontal alignment, font styles and line styles.
 //
-// These are the graphics types that the library's settings objects store and
-// copy. The canvas, pen, brush and font classes that use them are built on
-// top of this header.
+// Plain values without drawing code: the base module's shared types
+// (kvobase/types.h) and the colour module store, copy and compare them.
 #pragma once
 
 #include <cstdint>

@@ -85,15 +85,16 @@ KVO_API bool MatchesMask(StringView Name, StringView Mask);
 // fills F with the first entry; returns 0, or an errno value: ENOENT when
 // nothing matches, or the reason the directory cannot be read.
 //
-// Attribute filter (as on the other platform): ordinary entries are always
-// reported; entries flagged hidden, system, volume or directory only when
-// Attr contains each of those flags. faReadOnly and faArchive in Attr do not
-// restrict anything. So faAnyFile reports everything, and faArchive only
-// plain, non-hidden files.
+// Attribute filter: ordinary entries are always reported; entries flagged
+// hidden, system, volume or directory only when Attr contains each of those
+// flags, so a plain search sees plain files only. faReadOnly and faArchive
+// in Attr do not restrict anything. So faAnyFile reports everything, and
+// faArchive only plain, non-hidden files.
 //
-// Entries come in a fixed order: "." and ".." first (they are reported like
-// on the other platform: as directories, not hidden, when the mask and the
-// filter admit them), then the other names sorted by their UTF-8 bytes.
+// Entries come in a fixed order: "." and ".." first (they are reported as
+// directories, not hidden, although their names begin with a dot, since
+// they name this directory and its parent; they appear when the mask and
+// the filter admit them), then the other names sorted by their UTF-8 bytes.
 // The directory is read once at FindFirst; attributes follow symbolic links
 // (a dangling link is reported as a system entry). The directory part is
 // used as given (the file system is case-sensitive).
@@ -153,9 +154,10 @@ KVO_API int32_t FileSetTimeNs(const String& FileName, int64_t UnixNs);
 
 // DeleteFile
 //
-// Removes a file (a symbolic link itself, not its target). Like the other
-// platform it refuses a directory (EISDIR) and a read-only file (EACCES),
-// although Linux would remove the latter: read-only files are protected.
+// Removes a file (a symbolic link itself, not its target). It refuses a
+// directory (EISDIR) and a read-only file (EACCES): the read-only flag
+// (faReadOnly) protects a file from deletion, even where the directory's
+// permissions would let the operating system remove it.
 KVO_API bool DeleteFile(const String& FileName);
 
 // RenameFile
@@ -198,7 +200,7 @@ KVO_API String GetTempDir();
 
 // GetEnvironmentVariable
 //
-// The value of a variable (the name compares exactly, as Linux does), or an
+// The value of a variable (names are case-sensitive and compare exactly), or an
 // empty string when it is not set or the name is empty or holds "=".
 KVO_API String GetEnvironmentVariable(const String& Name);
 
@@ -232,9 +234,9 @@ KVO_API bool SetThreadPriority(int32_t Nice);
 
 // GetTickCount
 //
-// Milliseconds of a monotonic clock (not the wall clock), wrapping around
-// at 2^32 (about 49.7 days) like the other platform's counter. Compare two
-// readings by unsigned difference.
+// Milliseconds of a monotonic clock (not the wall clock) in 32 bits, so the
+// count wraps around at 2^32 (about 49.7 days). Compare two readings by
+// unsigned difference; GetTickCount64 does not wrap.
 KVO_API uint32_t GetTickCount();
 // GetTickCount64: the same clock without wrapping.
 KVO_API uint64_t GetTickCount64();

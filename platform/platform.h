@@ -1,8 +1,11 @@
 // The platform layer: the base classes, text types, exceptions, streams,
 // text files, string lists, variants, conversions, the pseudo-random
 // generator and the operating-system services the library's modules need,
-// and the mechanisms they share: ASCII case folding (ascii.h), opening a
-// file by name (fileio.h) and the processor-feature table (cpu.h).
+// and the mechanisms they share, each in one place: ASCII case folding
+// (ascii.h), ties-to-even rounding and decimal scanning (RoundHalfEven and
+// ScanDecimal in convert.h), opening a file by name (fileio.h), the
+// processor-feature table (cpu.h) and saving a whole file without loss
+// (savefile.h).
 #pragma once
 
 #include "platform/ascii.h"

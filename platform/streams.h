@@ -137,6 +137,8 @@ class KVO_API THandleStream : public TStream {
 // So two fmShareDenyWrite readers coexist, while an fmShareExclusive open
 // fails as long as any locked stream holds the file (and the reverse). A
 // file system without lock support opens the file without a lock.
+// With fmCreate an existing file is truncated only once the lock is held,
+// so a create that another stream's lock refuses leaves that file intact.
 //
 // Errors: EFOpenError "Cannot open file \"<name>\". <reason>" (also for a
 // directory, an invalid mode, or a lock held by another stream) and, with
@@ -205,9 +207,9 @@ enum TTextEncoding : uint8_t { teLatin1, teUtf8, teUtf16LE };
 //
 // A memory stream made from text. It holds bytes; the encoding says how its
 // text is turned into bytes and back: teLatin1 one byte per character (the
-// low 8 bits, as the byte-per-character stream helpers do), teUtf8, or
-// teUtf16LE (two bytes per character, low byte first, the form read by a
-// UTF-16 stream reader). The default is teUtf8. The position starts at 0.
+// low 8 bits, as ToLatin1 gives; characters above 255 are not preserved),
+// teUtf8, or teUtf16LE (two bytes per character, low byte first). The
+// default is teUtf8. The position starts at 0.
 class KVO_API TStringStream : public TMemoryStream {
  public:
   explicit TStringStream(TTextEncoding AEncoding = teUtf8) : FEncoding(AEncoding) {}

@@ -119,9 +119,9 @@ class KVO_API TStringList : public TPersistent {
   // The strings separated by commas. A string that is empty or holds a
   // blank, a control character, a comma or a double quote is written in
   // double quotes with inner quotes doubled. Reading takes that form back;
-  // as on the other platform, outside quotes a blank or control character
-  // also ends an item ("a b,c" gives a, b and c), blanks around items are
-  // skipped, and a comma at the end adds an empty item.
+  // outside quotes a blank or control character also ends an item ("a b,c"
+  // gives a, b and c), so blank-separated lists read as well; blanks around
+  // items are skipped, and a comma at the end adds an empty item.
   String CommaText() const;
   void SetCommaText(const String& Value);
 

@@ -53,9 +53,9 @@ KVO_API String FromUtf8(std::string_view s);
 
 // ToLatin1
 //
-// One byte per character: the low 8 bits of each UTF-16 code unit. This is
-// the byte-per-character rule of the stream helpers; characters above 255
-// are therefore not preserved.
+// One byte per character: the low 8 bits of each UTF-16 code unit, the
+// rule wherever text becomes 8-bit characters (TStringStream with teLatin1,
+// VarAsType to varString); characters above 255 are not preserved.
 KVO_API std::string ToLatin1(StringView s);
 
 // FromLatin1

@@ -112,8 +112,9 @@ class KVO_API TTextFile {
   // ReadChar
   //
   // Reads one character (one UTF-16 code unit), line-end characters
-  // included. At the end of the file it returns Ctrl-Z (U+001A), as the
-  // other platform does, without an error.
+  // included. At the end of the file it returns Ctrl-Z (U+001A, the
+  // end-of-file mark of text) without an error, so a character loop can stop
+  // on a value instead of catching an exception.
   Char ReadChar();
 
   // ReadInteger

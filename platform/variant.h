@@ -78,8 +78,9 @@ class KVO_API EVariantBadIndexError : public EVariantError {
 struct KVO_API Currency {
   int64_t Scaled = 0;
 
-  // The amount nearest to Value (ties to even). A value that is not finite or
-  // does not fit raises EVariantTypeCastError.
+  // The amount nearest to Value (ties to even, whatever the floating-point
+  // rounding mode). A value that is not finite or does not fit raises
+  // EVariantTypeCastError.
   static Currency FromDouble(double Value);
   double ToDouble() const { return static_cast<double>(Scaled) / 10000.0; }
   friend bool operator==(Currency, Currency) = default;
@@ -200,9 +201,10 @@ class KVO_API Variant {
   // value, except that a varUInt64 above the signed range wraps to its
   // two's complement (18446744073709551615 gives -1), as text output of
   // integers in 64 bits relies on; floating-point values, currency and dates
-  // are rounded to the nearest integer, ties to even (2.5 gives 2); Boolean
-  // 1 or 0; strings are read as a decimal integer (StrToInt64) or, failing
-  // that, as a floating-point number (StrToFloat) rounded like a double.
+  // are rounded to the nearest integer, ties to even (2.5 gives 2) whatever
+  // the floating-point rounding mode; Boolean 1 or 0; strings are read as a
+  // decimal integer (StrToInt64) or, failing that, as a floating-point
+  // number (StrToFloat) rounded like a double.
   // Null, arrays, unreadable strings and values outside the range (or NaN)
   // raise EVariantTypeCastError.
   int64_t ToInt64() const;

@@ -190,7 +190,8 @@ class KVO_API TGrep : public TComponent {
   // - A range directly after "[^", before any member, is refused with
   //   error 7 (it would have no start), just as "[-" is.
   // - A multiplier after an empty group "()" leaves the empty string token
-  //   unchanged: repeating nothing matches nothing, so "()*", "()+" and "()?"
+  //   unchanged: repeating nothing matches nothing (and an operand of no
+  //   characters would mean "any character"), so "()*", "()+" and "()?"
   //   match the empty string, like "()".
   // - A 65th token gives error 10, a 256th character of a string or group
   //   error 11, a set member or range end above code 255 error 12.

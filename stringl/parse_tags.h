@@ -1,6 +1,7 @@
 // Finding XML-like tags in a string.
 //
-// The same forgiving rules as the stream and text-file tag readers:
+// The rules are forgiving, so that hand-written or slightly broken markup
+// still yields its tags:
 //   - the tag text is everything after a '<' up to and including the next
 //     '>'; tags whose text begins with '!' (comments, declarations) are
 //     skipped, processing instructions ('?') are not;

@@ -37,11 +37,12 @@ KVO_API String UUEncodeStr(StringView text);
 //     is skipped;
 //   - the data ends at a line of length 0 (its length character ' ' or '`'),
 //     at a line "end" or at the end of the text;
-//   - as classic decoders do, a character's value is (code - 32) mod 64, so
-//     both ' ' and '`' give 0 and no character is rejected; a line shorter
-//     than its length character says (trailing blanks stripped in transit)
-//     is read as if padded with zeros; characters beyond the stated length
-//     are ignored.
+//   - a character's value is (code - 32) mod 64, so both ' ' and '`' give
+//     0 (text written with either form of zero decodes) and no character is
+//     rejected;
+//   - a line shorter than its length character says (trailing blanks
+//     stripped in transit) is read as if padded with zeros; characters
+//     beyond the stated length are ignored.
 //   UUDecodeStr(u"begin 644 x\n#0V%T\n`\nend\n") == u"Cat"
 KVO_API String UUDecodeStr(StringView text);
 

@@ -10,6 +10,10 @@
 // state that those draws leave. InitScramble must not run while another
 // thread scrambles, descrambles or draws random numbers; Scramble and
 // DeScramble only read the tables and may run in parallel with each other.
+// A Scramble or DeScramble call made before that start-up has run (from a
+// static initializer elsewhere in the process) first fills the tables from
+// kBuiltInScrambleSeed in the same way, so it gives the same result as any
+// later call.
 // Nothing here raises.
 #pragma once
 

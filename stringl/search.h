@@ -8,6 +8,14 @@
 // functions take `ignoreCase` (true compares case-insensitively).
 // Occurrences never overlap: each search resumes behind the previous
 // occurrence. None of these functions raises.
+//
+// An empty `search` is found nowhere (count 0, position 0): each search
+// resumes behind the previous occurrence, and behind an empty occurrence is
+// the same place, so a search for it would never move on.
+//
+// Cost: a search compares the first and the last character of `search` at
+// eight text positions at a time (one at a time in a build without SSE2)
+// and compares only those candidates in full.
 #pragma once
 
 #include <cstdint>

@@ -42,8 +42,9 @@ inline constexpr long double uc_sqrt2pi = 2.50662827463100050225L;       // sqrt
 inline constexpr long double uc_sqrt2pitom1 = 0.398942280401432677927L;  // 1/sqrt(2 pi)
 inline constexpr long double uc_GoldenR = 1.61803398874989484810L;       // (1 + sqrt 5)/2
 
-// Range limits of the floating types: smallest and largest magnitudes of the
-// 6-byte real type, of single, of double and of extended.
+// Range limits of the floating types: smallest and largest magnitudes of a
+// 48-bit real format (uc_MinReal, uc_MaxReal), of single, of double and of
+// extended.
 inline constexpr long double uc_MinReal = 2.9E-39L;
 inline constexpr long double uc_MaxReal = 1.7E38L;
 inline constexpr long double uc_MinSingle = 1.5E-45L;

@@ -41,7 +41,7 @@ struct Decomposed {
 // "unnormal" (exponent field neither 0 nor all ones, integer bit clear),
 // which the processor rejects as an invalid operand, is taken as NaN; a
 // pseudo-denormal (exponent field 0, integer bit set) has the value its bits
-// give. On other platforms frexpl is used.
+// give. On other processors frexpl is used.
 Decomposed Decompose(long double x);
 
 // FixedDigits

@@ -84,7 +84,7 @@ TEST(DetectNextTagInString, LocatesEveryTagInTurn) {
   const Step steps[] = {
       {0, 4, 10, u"x=1", false},
       {0, 12, 15, u"", true},
-      // The comment is taken up to its first '>', as the tag readers do;
+      // The comment is taken up to its first '>', like any other tag;
       // what follows ("--> ") is text.
       {1, 29, 33, u"", false},
   };
