@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "dstruct/codec.h"
+#include "dstruct/ascii85.h"
 #include "dstruct/internal/codec_io.h"
 
 namespace kvo {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "dstruct/codec.h"
+#include "dstruct/base64.h"
 #include "dstruct/internal/codec_io.h"
 
 namespace kvo {

@@ -180,10 +180,11 @@ KVO_API double ComposeDateTime(double Date, double Time);
 // DecodeDate, DecodeTime
 //
 // Split a date/time value into its parts. The value is first rounded to the
-// nearest millisecond (its time of day, an exact half millisecond upwards),
-// so DecodeDate and DecodeTime always agree: a value a fraction of a
-// millisecond before midnight belongs to the next day at 00:00:00.000. A value that is not finite or lies outside MinDateTime ..
-// MaxDateTime (after that rounding) raises EConvertError
+// nearest millisecond (its time of day, by RoundHalfEven), so DecodeDate
+// and DecodeTime always agree: a value a fraction of a millisecond before
+// midnight belongs to the next day at 00:00:00.000. A value that is not
+// finite or lies outside MinDateTime .. MaxDateTime (after that rounding)
+// raises EConvertError
 // "Invalid date/time value: <value>".
 KVO_API void DecodeDate(double DateTime, uint16_t& Year, uint16_t& Month, uint16_t& Day);
 KVO_API void DecodeTime(double DateTime, uint16_t& Hour, uint16_t& Min, uint16_t& Sec, uint16_t& MSec);
