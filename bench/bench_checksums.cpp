@@ -9,10 +9,10 @@
 // same file, a plain read loop and a read loop feeding OpenSSL's SHA-1.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -62,7 +62,8 @@ void SetBytes(benchmark::State& state, size_t n) {
 
 void BM_CRC32ofBuffer(benchmark::State& state) {
   const auto& d = Data();
-  for (auto _ : state) benchmark::DoNotOptimize(kvo::CRC32ofBuffer(d, static_cast<int32_t>(d.size())));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(kvo::CRC32ofBuffer(d, static_cast<int32_t>(d.size())));
   SetBytes(state, d.size());
 }
 
@@ -238,7 +239,9 @@ void RunCommandPeer(benchmark::State& state, std::vector<std::string> argv) {
   SetBytes(state, FileSize());
 }
 
-void BM_File_Peer_CksumCrc(benchmark::State& state) { RunCommandPeer(state, {"cksum", "-a", "crc"}); }
+void BM_File_Peer_CksumCrc(benchmark::State& state) {
+  RunCommandPeer(state, {"cksum", "-a", "crc"});
+}
 
 void BM_File_Peer_Sha1sum(benchmark::State& state) { RunCommandPeer(state, {"sha1sum"}); }
 

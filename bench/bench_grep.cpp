@@ -74,8 +74,8 @@ void BM_TGrep(benchmark::State& state) {
   kvo::TGrep g;
   g.SetIgnoreCase(p.ignoreCase);
   g.SetRegExp(p.grep);
-  std::regex re(p.ecma, p.ignoreCase ? std::regex::ECMAScript | std::regex::icase
-                                     : std::regex::ECMAScript);
+  std::regex re(p.ecma,
+                p.ignoreCase ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript);
   if (!SameResult(g, re)) {
     state.SkipWithError("TGrep and std::regex disagree");
     return;
@@ -92,8 +92,8 @@ void BM_TGrep(benchmark::State& state) {
 
 void BM_StdRegex(benchmark::State& state) {
   const PatternPair& p = kPairs[state.range(0)];
-  std::regex re(p.ecma, p.ignoreCase ? std::regex::ECMAScript | std::regex::icase
-                                     : std::regex::ECMAScript);
+  std::regex re(p.ecma,
+                p.ignoreCase ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript);
   state.SetLabel(p.ecma);
   for (auto _ : state) {
     std::smatch m;

@@ -194,7 +194,9 @@ const std::vector<std::string>& PeerSortColumn() {
   return col;
 }
 
-constexpr uint8_t Lower(uint8_t b) { return b >= 'A' && b <= 'Z' ? static_cast<uint8_t>(b + 32) : b; }
+constexpr uint8_t Lower(uint8_t b) {
+  return b >= 'A' && b <= 'Z' ? static_cast<uint8_t>(b + 32) : b;
+}
 
 // The comparison Sort applies: A to Z lower-cased, ordinal, prefix first.
 bool LessLowered(std::string_view a, std::string_view b) {
@@ -259,7 +261,8 @@ void RunPeerSort(benchmark::State& st, SortOnce sortOnce) {
 void BM_Sort_peer_std_sort(benchmark::State& st) {
   const std::vector<std::string>& col = PeerSortColumn();
   RunPeerSort(st, [&col](std::vector<int32_t>& ix) {
-    std::sort(ix.begin(), ix.end(), [&col](int32_t a, int32_t b) { return LessLowered(col[a], col[b]); });
+    std::sort(ix.begin(), ix.end(),
+              [&col](int32_t a, int32_t b) { return LessLowered(col[a], col[b]); });
   });
 }
 
@@ -268,7 +271,8 @@ void BM_Sort_KeyHandler_kvo(benchmark::State& st) {
   t.Assign(&SortTable());
   // The key stays the cell text: what is measured is the cost of having a
   // handler at all.
-  t.SetOnBeforeSortExchange([](kvo::TObject*, const String&, String& out) { benchmark::DoNotOptimize(out); });
+  t.SetOnBeforeSortExchange(
+      [](kvo::TObject*, const String&, String& out) { benchmark::DoNotOptimize(out); });
   RunOurSort(st, t);
 }
 

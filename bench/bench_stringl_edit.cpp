@@ -15,8 +15,8 @@ using kvo::String;
 // frequent and the search has to compare.
 const String& Text() {
   static const String text = [] {
-    const char16_t* words[] = {u"alpha", u"angle", u"answer", u"apple", u"arrow",
-                               u"needle", u"anchor", u"amber", u"atlas", u"aspen"};
+    const char16_t* words[] = {u"alpha",  u"angle",  u"answer", u"apple", u"arrow",
+                               u"needle", u"anchor", u"amber",  u"atlas", u"aspen"};
     std::mt19937 rng(1);
     String t;
     t.reserve((1u << 20) + 16);
@@ -72,7 +72,8 @@ int Occurrences() {
 
 void BM_Replace_kvo(benchmark::State& st) {
   const String& t = Text();
-  for (auto _ : st) benchmark::DoNotOptimize(kvo::ReplaceStringInString(t, kSearch, kReplacement, false));
+  for (auto _ : st)
+    benchmark::DoNotOptimize(kvo::ReplaceStringInString(t, kSearch, kReplacement, false));
   st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * t.size() * 2);
 }
 void BM_Replace_peer_find(benchmark::State& st) {

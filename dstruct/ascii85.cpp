@@ -1,11 +1,12 @@
 // ASCII85 over streams: groups of four bytes as five base-85 digits
 // ("!" ... "u"), "z" for four zero bytes, short last groups unpadded, "~>"
 // at the end.
+#include "dstruct/ascii85.h"
+
 #include <array>
 #include <cstring>
 #include <memory>
 
-#include "dstruct/ascii85.h"
 #include "dstruct/internal/codec_io.h"
 
 namespace kvo {
@@ -79,7 +80,7 @@ int32_t DecodeASCII85(TStream* source, TStream* dest) {
   uint8_t* o = out0;
   int32_t result = 0;
   uint32_t v = 0;  // digits of the group so far, modulo 2^32
-  int k = 0;       // characters in the group so far
+  int k = 0;  // characters in the group so far
 
   // Ends the current group: k characters give k - 1 bytes.
   auto flushGroup = [&] {

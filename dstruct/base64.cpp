@@ -5,11 +5,12 @@
 // characters are all in the alphabet on a fast path and leaves everything
 // else (line breaks, "=", other characters, an incomplete group) to a
 // character-at-a-time path that applies the full rules.
+#include "dstruct/base64.h"
+
 #include <array>
 #include <cstring>
 #include <memory>
 
-#include "dstruct/base64.h"
 #include "dstruct/internal/codec_io.h"
 
 namespace kvo {
@@ -36,7 +37,8 @@ constexpr auto kPairs = MakePairs();
 // low byte on a little-endian machine), for 8-character stores.
 constexpr std::array<uint16_t, 4096> MakePairs16() {
   std::array<uint16_t, 4096> t{};
-  for (size_t i = 0; i < 4096; ++i) t[i] = static_cast<uint16_t>(kPairs[i][0] | (kPairs[i][1] << 8));
+  for (size_t i = 0; i < 4096; ++i)
+    t[i] = static_cast<uint16_t>(kPairs[i][0] | (kPairs[i][1] << 8));
   return t;
 }
 constexpr auto kPairs16 = MakePairs16();
@@ -88,8 +90,8 @@ constexpr std::array<std::array<uint32_t, 256>, 4> MakePlaced() {
   for (size_t i = 0; i < 4; ++i) {
     for (size_t c = 0; c < 256; ++c) {
       const uint32_t v = kShifted[i][c];
-      t[i][c] = (v >> 24) ? kBad
-                          : ((v >> 16) & 0xFF) | (((v >> 8) & 0xFF) << 8) | ((v & 0xFF) << 16);
+      t[i][c] =
+          (v >> 24) ? kBad : ((v >> 16) & 0xFF) | (((v >> 8) & 0xFF) << 8) | ((v & 0xFF) << 16);
     }
   }
   return t;
@@ -220,8 +222,8 @@ int32_t DecodeBase64(TStream* source, TStream* dest) {
   uint8_t* const out0 = outBuf.get();
   uint8_t* o = out0;
   uint8_t* committed = out0;  // end of the last finished block
-  int groups = 0;             // groups of the current block so far
-  uint8_t pend[4];            // characters of a group under way
+  int groups = 0;  // groups of the current block so far
+  uint8_t pend[4];  // characters of a group under way
   int npend = 0;
 
   auto groupDone = [&] {
@@ -259,8 +261,8 @@ int32_t DecodeBase64(TStream* source, TStream* dest) {
         // for anything that is not a plain alphabet character, and one
         // 4-byte store of which 3 bytes count (the buffer has slack).
         for (; done < k; ++done, p += 4, o += 3) {
-          const uint32_t x = kShifted[0][p[0]] | kShifted[1][p[1]] | kShifted[2][p[2]] |
-                             kShifted[3][p[3]];
+          const uint32_t x =
+              kShifted[0][p[0]] | kShifted[1][p[1]] | kShifted[2][p[2]] | kShifted[3][p[3]];
           if (x & 0xFF000000u) break;
           const uint32_t w = __builtin_bswap32(x << 8);
           std::memcpy(o, &w, 4);
@@ -292,9 +294,8 @@ int32_t DecodeBase64(TStream* source, TStream* dest) {
         dest->WriteBuffer(out0, static_cast<int32_t>(committed - out0));
         // The source is left behind the whole block holding the bad group,
         // as reading in blocks of 88 characters leaves it.
-        internal::LeaveAfterCharacters(source, in.get(), kChunk,
-                                             static_cast<int32_t>(p - in.get()), n,
-                                             4 * (kBlockGroups - groups - 1));
+        internal::LeaveAfterCharacters(source, in.get(), kChunk, static_cast<int32_t>(p - in.get()),
+                                       n, 4 * (kBlockGroups - groups - 1));
         return -1;
       }
       o = DecodeGroupSlow(pend, 4, o);

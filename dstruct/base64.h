@@ -26,7 +26,6 @@
 
 namespace kvo {
 
-
 // EncodeBase64
 //
 // Encodes the source in lines of 45 input bytes: each line is the RFC 4648

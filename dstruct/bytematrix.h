@@ -117,8 +117,7 @@ class KVO_API TByteMatrix : public TComponent {
   }
   // The cell at column ix, row iy (both inside), column first.
   size_t Cell(int32_t ix, int32_t iy) const {
-    return static_cast<size_t>(ix - 1) * static_cast<size_t>(FNrRows) +
-           static_cast<size_t>(iy - 1);
+    return static_cast<size_t>(ix - 1) * static_cast<size_t>(FNrRows) + static_cast<size_t>(iy - 1);
   }
 
   int32_t FNrCols = 1;

@@ -8,13 +8,14 @@
 // with the carry-less multiply instruction (PCLMULQDQ) when the processor
 // has it; the constants are the bit-reflected x^n mod P(x) values of the
 // folding method for this polynomial, with a Barrett reduction at the end.
+#include "dstruct/crc.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "dstruct/crc.h"
 #include "dstruct/internal/checksum_accel.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -125,7 +126,7 @@ const bool kHavePclmul = CpuHasFeature(cpfPCLMUL) && CpuHasFeature(cpfSSE41);
 
 // Folds n bytes (n >= 64, a multiple of 16) into the running CRC c.
 __attribute__((target("pclmul,sse4.1"))) uint32_t CRC32Pclmul(uint32_t crc, const uint8_t* buf,
-                                                               size_t len) {
+                                                              size_t len) {
   alignas(16) static const uint64_t k1k2[2] = {0x0154442bd4ull, 0x01c6e41596ull};
   alignas(16) static const uint64_t k3k4[2] = {0x01751997d0ull, 0x00ccaa009eull};
   alignas(16) static const uint64_t k5k0[2] = {0x0163cd6124ull, 0x0000000000ull};
@@ -253,9 +254,7 @@ uint16_t CRC16ofBuffer(const TBytes& buffer, int32_t count, TCRC16Mode mode) {
   return CRC16Portable(start, buffer.data(), ClampCount(buffer, count));
 }
 
-uint32_t CalcNextCRC32(uint8_t b, uint32_t crc) {
-  return kCRC32[0][(crc ^ b) & 0xFF] ^ (crc >> 8);
-}
+uint32_t CalcNextCRC32(uint8_t b, uint32_t crc) { return kCRC32[0][(crc ^ b) & 0xFF] ^ (crc >> 8); }
 
 uint32_t CRC32Update(uint32_t crc, const void* data, size_t size) {
   return CRC32Run(crc, static_cast<const uint8_t*>(data), size);

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/export.h"
 #include "kvobase/types.h"
+#include "platform/export.h"
 #include "platform/strings.h"
 
 namespace kvo {

@@ -2,12 +2,12 @@
 // fields, byte matrices, FIFOs, run-length coding, checksums (CRC-16,
 // CRC-32, SHA-1), codecs (Base64, ASCII85) and combinatorics.
 #pragma once
-#include "dstruct/stringarray.h"
 #include "dstruct/bitfld.h"
 #include "dstruct/bytematrix.h"
+#include "dstruct/checksum.h"
+#include "dstruct/codec.h"
+#include "dstruct/combinatorics.h"
 #include "dstruct/fifo.h"
 #include "dstruct/rle.h"
 #include "dstruct/stringaccu.h"
-#include "dstruct/combinatorics.h"
-#include "dstruct/checksum.h"
-#include "dstruct/codec.h"
+#include "dstruct/stringarray.h"

@@ -78,8 +78,8 @@ class KVO_API TFifo : public TComponent {
   int32_t Advance(int32_t poi) const { return poi + 1 == FLength ? 0 : poi + 1; }
   bool Full() const;
 
-  int32_t FInPoi = 0;    // where the next byte is put
-  int32_t FOutPoi = 0;   // the next byte to take
+  int32_t FInPoi = 0;  // where the next byte is put
+  int32_t FOutPoi = 0;  // the next byte to take
   int32_t FLength = 256;
   std::vector<uint8_t> FData;
 };

@@ -40,10 +40,8 @@ void TRLEncoder::AppendTriple(uint8_t count, uint8_t b) {
 }
 
 void TRLEncoder::FlushRun() {
-  if (FLastB != FLeadInByte && (FCount == 1 || FCount == 2))
-    AppendRepeated(FLastB, FCount);
-  else
-    AppendTriple(FCount, FLastB);
+  if (FLastB != FLeadInByte && (FCount == 1 || FCount == 2)) AppendRepeated(FLastB, FCount);
+  else AppendTriple(FCount, FLastB);
 }
 
 void TRLEncoder::EncodeByte(uint8_t b) {
@@ -73,10 +71,8 @@ bool TRLEncoder::Encode(std::span<const uint8_t> InBuf, int32_t NumBytes) {
 bool TRLEncoder::Decode(uint8_t InByte) {
   switch (FDecodeSt) {
     case rlData:
-      if (InByte == FLeadInByte)
-        FDecodeSt = rlLeadin;
-      else
-        Append(InByte);
+      if (InByte == FLeadInByte) FDecodeSt = rlLeadin;
+      else Append(InByte);
       break;
     case rlLeadin:
       FCount = InByte;
@@ -121,8 +117,8 @@ int32_t TRLEncoder::FinishDecode(TBytes& OutBuf) {
     FDecodeSt = rlData;
     FCount = 0;
   }
-  const int32_t n = FBufPoi < static_cast<size_t>(FBufLeng) ? static_cast<int32_t>(FBufPoi)
-                                                            : FBufLeng;
+  const int32_t n =
+      FBufPoi < static_cast<size_t>(FBufLeng) ? static_cast<int32_t>(FBufPoi) : FBufLeng;
   Deliver(OutBuf, n);
   return n;
 }

@@ -4,11 +4,12 @@
 // Blocks are compressed by the processor's SHA instructions (SHA1RNDS4,
 // SHA1NEXTE, SHA1MSG1/2) when cpuid reports them, otherwise by portable code
 // with the schedule kept in a 16-word ring.
+#include "dstruct/sha1.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "dstruct/sha1.h"
 #include "dstruct/internal/checksum_accel.h"
 #include "kvobase/errors.h"
 #include "platform/cpu.h"
@@ -64,32 +65,30 @@ void CompressPortable(uint32_t st[5], const uint8_t* data, size_t blocks) {
 #ifdef KVO_SHA_X86
 
 // The rounds use the SHA extensions with SSSE3 shuffles and SSE4.1 extracts.
-const bool kHaveSha =
-    CpuHasFeature(cpfSHA) && CpuHasFeature(cpfSSSE3) && CpuHasFeature(cpfSSE41);
+const bool kHaveSha = CpuHasFeature(cpfSHA) && CpuHasFeature(cpfSSSE3) && CpuHasFeature(cpfSSE41);
 
 // One group of four rounds. I is the group (0 ... 19), F the round function
 // (I / 5). M[I % 4] holds W[4I ... 4I+3]; the other message registers are
 // advanced towards the groups ahead: W[j] = msg2(msg1(W[j-4], W[j-3]) xor
 // W[j-2], W[j-1]), spread over three groups.
-#define KVO_SHA1_GROUP(I, F)                                         \
-  do {                                                               \
-    if ((I) == 0) {                                                  \
-      e = _mm_add_epi32(e, m[0]);                                    \
-    } else {                                                         \
-      e = _mm_sha1nexte_epu32(eprev, m[(I) % 4]);                    \
-    }                                                                \
-    eprev = abcd;                                                    \
-    if ((I) >= 3 && (I) <= 18)                                       \
-      m[((I) + 1) % 4] = _mm_sha1msg2_epu32(m[((I) + 1) % 4], m[(I) % 4]); \
-    abcd = _mm_sha1rnds4_epu32(abcd, e, F);                          \
-    if ((I) >= 1 && (I) <= 16)                                       \
-      m[((I) + 3) % 4] = _mm_sha1msg1_epu32(m[((I) + 3) % 4], m[(I) % 4]); \
-    if ((I) >= 2 && (I) <= 17)                                       \
-      m[((I) + 2) % 4] = _mm_xor_si128(m[((I) + 2) % 4], m[(I) % 4]); \
+#define KVO_SHA1_GROUP(I, F)                                                                   \
+  do {                                                                                         \
+    if ((I) == 0) {                                                                            \
+      e = _mm_add_epi32(e, m[0]);                                                              \
+    } else {                                                                                   \
+      e = _mm_sha1nexte_epu32(eprev, m[(I) % 4]);                                              \
+    }                                                                                          \
+    eprev = abcd;                                                                              \
+    if ((I) >= 3 && (I) <= 18)                                                                 \
+      m[((I) + 1) % 4] = _mm_sha1msg2_epu32(m[((I) + 1) % 4], m[(I) % 4]);                     \
+    abcd = _mm_sha1rnds4_epu32(abcd, e, F);                                                    \
+    if ((I) >= 1 && (I) <= 16)                                                                 \
+      m[((I) + 3) % 4] = _mm_sha1msg1_epu32(m[((I) + 3) % 4], m[(I) % 4]);                     \
+    if ((I) >= 2 && (I) <= 17) m[((I) + 2) % 4] = _mm_xor_si128(m[((I) + 2) % 4], m[(I) % 4]); \
   } while (0)
 
 __attribute__((target("sha,sse4.1"))) void CompressShaNi(uint32_t st[5], const uint8_t* data,
-                                                          size_t blocks) {
+                                                         size_t blocks) {
   const __m128i kMask = _mm_set_epi64x(0x0001020304050607ll, 0x08090a0b0c0d0e0fll);
   __m128i abcd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(st));
   abcd = _mm_shuffle_epi32(abcd, 0x1B);
@@ -99,8 +98,8 @@ __attribute__((target("sha,sse4.1"))) void CompressShaNi(uint32_t st[5], const u
     const __m128i eSave = e0;
     __m128i m[4];
     for (int i = 0; i < 4; ++i) {
-      m[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)),
-                              kMask);
+      m[i] =
+          _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), kMask);
     }
     __m128i e = e0;
     __m128i eprev = abcd;
@@ -156,9 +155,7 @@ void Wipe(void* p, size_t n) {
 
 }  // namespace
 
-bool internal::SHA1UsesShaInstructions() {
-  return kHaveSha && !internal::PortableForced();
-}
+bool internal::SHA1UsesShaInstructions() { return kHaveSha && !internal::PortableForced(); }
 
 TSHA1Context::~TSHA1Context() { Wipe(this, sizeof(*this)); }
 

@@ -70,7 +70,9 @@ void TStringArray::ResetSortIndex() {
   std::iota(FSortIx.begin(), FSortIx.begin() + FRAllocated, 1);
 }
 
-std::string_view TStringArray::CellView(int32_t c, int32_t p) const { return FPool->Text(Addr(c, p)); }
+std::string_view TStringArray::CellView(int32_t c, int32_t p) const {
+  return FPool->Text(Addr(c, p));
+}
 
 // ---- Cells ------------------------------------------------------------------
 
@@ -144,8 +146,7 @@ bool TStringArray::ResizeIntern(int32_t Nc, int32_t Nr, bool& Attempted) {
         poi.resize(static_cast<size_t>(Nc) + 1);
         for (int32_t c = 0; c <= Nc; ++c) {
           poi[c].assign(A, 0);
-          if (c <= FNCol)
-            std::copy_n(FPoiArray[c].begin(), keepRows, poi[c].begin());
+          if (c <= FNCol) std::copy_n(FPoiArray[c].begin(), keepRows, poi[c].begin());
         }
         sortIx.resize(A);
         rowAttrib.assign(A, 0);

@@ -70,8 +70,8 @@
 // or non-positive numcols or numrows, a cell or attribute before them or
 // outside the declared table, an attribute value outside 0 .. 255, an
 // unknown reference, text outside the elements, a tag that is not well
-// formed, and a file that ends before "</strarray>". The declared size may hold at most MaxXMLTableCells cells
-// (columns 0 to numcols times numrows), so a hostile header cannot claim
+// formed, and a file that ends before "</strarray>". The declared size may hold at most
+// MaxXMLTableCells cells (columns 0 to numcols times numrows), so a hostile header cannot claim
 // gigabytes.
 #pragma once
 

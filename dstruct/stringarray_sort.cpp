@@ -126,10 +126,8 @@ void TStringArray::Sort(int32_t Col, int32_t ColSec, bool Ascending) {
   const int32_t n = FNRow;
   if (n > 1) {
     const int64_t estimate = CombSortEstimate(n);
-    if (FOnBefSortExc)
-      SortWithKeys(Col, ColSec, Ascending, estimate);
-    else
-      SortPlain(Col, ColSec, Ascending, estimate);
+    if (FOnBefSortExc) SortWithKeys(Col, ColSec, Ascending, estimate);
+    else SortPlain(Col, ColSec, Ascending, estimate);
     Changed();
   }
   if (FOnPercentDone) FOnPercentDone(this, 100);
@@ -252,9 +250,8 @@ void TStringArray::SetSortOrder(int32_t ix, int32_t position) {
 
 // ---- Searching ----------------------------------------------------------------
 
-bool TStringArray::FindCell(const String& FindStr, bool MatchCase, int32_t ColLow,
-                            int32_t ColHigh, int32_t RowLow, int32_t RowHigh, int32_t& Col,
-                            int32_t& row) const {
+bool TStringArray::FindCell(const String& FindStr, bool MatchCase, int32_t ColLow, int32_t ColHigh,
+                            int32_t RowLow, int32_t RowHigh, int32_t& Col, int32_t& row) const {
   return FindCellIntern(FindStr, MatchCase, ColLow, ColHigh, RowLow, RowHigh, Col, row, false);
 }
 
@@ -322,12 +319,9 @@ bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase,
     const int32_t m = lo + (hi - lo) / 2;
     row = m;
     const int d = CompareUnits(key, text(m));
-    if (d == 0)
-      found = true;
-    else if (ColIsAscending ? d < 0 : d > 0)
-      hi = m;
-    else
-      lo = m + 1;
+    if (d == 0) found = true;
+    else if (ColIsAscending ? d < 0 : d > 0) hi = m;
+    else lo = m + 1;
   }
   if (found)
     while (row - 1 >= 1 && text(row - 1) == key) --row;

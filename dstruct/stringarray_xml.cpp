@@ -44,10 +44,10 @@ String EscapeCell(std::string_view s) {
 
 // ---- Reading ----------------------------------------------------------------
 
-constexpr size_t kMaxName = 64;         // longest element or attribute name
+constexpr size_t kMaxName = 64;  // longest element or attribute name
 constexpr size_t kMaxAttrValue = 4096;  // longest attribute value kept
 constexpr size_t kMaxCellChars = 255;
-constexpr size_t kMaxNumberText = 64;   // longer number texts are rejected
+constexpr size_t kMaxNumberText = 64;  // longer number texts are rejected
 
 bool IsSpace(Char c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 bool IsNameChar(Char c) {
@@ -119,10 +119,8 @@ class XmlReader {
     Char c;
     while (matched < end.size()) {
       if (!Next(c)) return false;
-      if (c == end[matched])
-        ++matched;
-      else
-        matched = (c == end[0]) ? 1 : 0;
+      if (c == end[matched]) ++matched;
+      else matched = (c == end[0]) ? 1 : 0;
     }
     return true;
   }
@@ -234,14 +232,10 @@ class XmlReader {
     for (; i < name.size(); ++i) {
       const Char d = name[i];
       uint32_t digit;
-      if (d >= u'0' && d <= u'9')
-        digit = d - u'0';
-      else if (hex && d >= u'a' && d <= u'f')
-        digit = d - u'a' + 10;
-      else if (hex && d >= u'A' && d <= u'F')
-        digit = d - u'A' + 10;
-      else
-        return false;
+      if (d >= u'0' && d <= u'9') digit = d - u'0';
+      else if (hex && d >= u'a' && d <= u'f') digit = d - u'a' + 10;
+      else if (hex && d >= u'A' && d <= u'F') digit = d - u'A' + 10;
+      else return false;
       v = v * (hex ? 16 : 10) + digit;
       if (v > 0x10FFFF) return false;
     }
@@ -380,10 +374,8 @@ bool TStringArray::ReadFromOpenXMLFile(TTextFile& TFile, const String& DataID) {
       if (!ElementText(in, tag.name, kMaxNumberText, text)) return false;
       const auto b = ParseCount(text);
       if (!b || *b > 255) return false;
-      if (isRow)
-        table.SetRowAttrib(static_cast<int32_t>(*ix), static_cast<uint8_t>(*b));
-      else
-        table.SetColAttrib(static_cast<int32_t>(*ix), static_cast<uint8_t>(*b));
+      if (isRow) table.SetRowAttrib(static_cast<int32_t>(*ix), static_cast<uint8_t>(*b));
+      else table.SetColAttrib(static_cast<int32_t>(*ix), static_cast<uint8_t>(*b));
     } else if (!empty && !SkipElement(in)) {
       return false;
     }

@@ -20,9 +20,7 @@ namespace {
 // Scratch files live in memory where the system offers a memory file
 // system: the store-back saves without loss, and its flushes to a disk
 // would cost more than the rest of an input.
-std::string ScratchFolder() {
-  return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-}
+std::string ScratchFolder() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
 
 std::string MakeTemp(const char* tag) {
   std::string tmpl = ScratchFolder() + "/kvo-fuzz-colors-" + tag + "-XXXXXX";

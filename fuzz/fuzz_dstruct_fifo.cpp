@@ -81,8 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           model.clear();
         }
         break;
-      default:
-        break;
+      default: break;
     }
     Check(fifo.CountBytes() == static_cast<int32_t>(model.size()));
     Check(static_cast<size_t>(fifo.Size()) == capacity + 1);

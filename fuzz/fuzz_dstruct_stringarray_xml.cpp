@@ -103,7 +103,9 @@ struct Model {
   int32_t cols = 0, rows = 0;
   std::vector<std::string> cells;  // [(row - 1) * (cols + 1) + col]
   std::vector<uint8_t> rowAttrib, colAttrib;
-  std::string& Cell(int32_t c, int32_t r) { return cells[static_cast<size_t>(r - 1) * (cols + 1) + c]; }
+  std::string& Cell(int32_t c, int32_t r) {
+    return cells[static_cast<size_t>(r - 1) * (cols + 1) + c];
+  }
 };
 
 void AppendUtf8(std::string& out, uint32_t cp) {
@@ -142,17 +144,14 @@ void AppendChar(std::string& out, uint32_t cp, uint8_t how) {
         return;
       }
       break;
-    case 1:
-      out += "&#" + std::to_string(cp) + ";";
-      return;
+    case 1: out += "&#" + std::to_string(cp) + ";"; return;
     case 2: {
       char buf[16];
       std::snprintf(buf, sizeof buf, (how & 4) ? "&#x%X;" : "&#x%x;", cp);
       out += buf;
       return;
     }
-    default:
-      break;
+    default: break;
   }
   if (mustRef) {
     out += "&#" + std::to_string(cp) + ";";
@@ -182,11 +181,15 @@ std::string Generate(ByteSource& src, const std::string& dataId, Model& m) {
   if (b & 0x10) {
     // A table of another dataid comes first and must be passed over (an
     // empty DataID takes the first table, so only then is it left out).
-    if (!dataId.empty()) out += "<strarray dataid=\"other\"><numcols>1</numcols><numrows>1</numrows><cell col=\"1\" row=\"1\">x</cell></strarray>\n";
+    if (!dataId.empty())
+      out +=
+          "<strarray dataid=\"other\"><numcols>1</numcols><numrows>1</numrows><cell col=\"1\" "
+          "row=\"1\">x</cell></strarray>\n";
   }
   if (b & 0x20) out += "<!-- a table -->\n";
   out += "<strarray";
-  if (!dataId.empty() || (b & 0x40)) out += std::string(" dataid=") + ((b & 0x80) ? "'" : "\"") + dataId + ((b & 0x80) ? "'" : "\"");
+  if (!dataId.empty() || (b & 0x40))
+    out += std::string(" dataid=") + ((b & 0x80) ? "'" : "\"") + dataId + ((b & 0x80) ? "'" : "\"");
   out += ">";
   m.cols = src.Next() % 5 + 1;
   m.rows = src.Next() % 6 + 1;
@@ -195,8 +198,10 @@ std::string Generate(ByteSource& src, const std::string& dataId, Model& m) {
   m.colAttrib.assign(m.cols, 0);
   b = src.Next();
   AppendLayout(out, b);
-  const std::string nc = "<numcols>" + std::string((b & 8) ? " " : "") + std::to_string(m.cols) + "</numcols>";
-  const std::string nr = "<numrows>" + std::to_string(m.rows) + ((b & 16) ? "\n" : "") + "</numrows>";
+  const std::string nc =
+      "<numcols>" + std::string((b & 8) ? " " : "") + std::to_string(m.cols) + "</numcols>";
+  const std::string nr =
+      "<numrows>" + std::to_string(m.rows) + ((b & 16) ? "\n" : "") + "</numrows>";
   out += (b & 32) ? nr : nc;
   AppendLayout(out, b >> 3);
   out += (b & 32) ? nc : nr;
@@ -211,10 +216,8 @@ std::string Generate(ByteSource& src, const std::string& dataId, Model& m) {
         const int32_t c = src.Next() % (m.cols + 1);
         const int32_t r = src.Next() % m.rows + 1;
         out += "<cell";
-        if (b & 8)
-          out += Attr("row", r, b >> 4) + Attr("col", c, b >> 5);
-        else
-          out += Attr("col", c, b >> 4) + Attr("row", r, b >> 5);
+        if (b & 8) out += Attr("row", r, b >> 4) + Attr("col", c, b >> 5);
+        else out += Attr("col", c, b >> 4) + Attr("row", r, b >> 5);
         out += ">";
         size_t len = src.Next() % 12;
         if (len == 11) len = 250 + src.Next() % 20;  // around the 255 limit
@@ -320,11 +323,13 @@ bool MayDeclareLargeTable(const std::string& bytes) {
   int64_t most[2] = {0, 0};
   const char* const names[2] = {"numcols", "numrows"};
   for (int k = 0; k < 2; ++k) {
-    for (size_t pos = text.find(names[k]); pos != std::string::npos; pos = text.find(names[k], pos + 1)) {
+    for (size_t pos = text.find(names[k]); pos != std::string::npos;
+         pos = text.find(names[k], pos + 1)) {
       const size_t start = text.find('>', pos);
       if (start == std::string::npos) break;
       const size_t end = text.find('<', start);
-      const std::string_view value = std::string_view(text).substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+      const std::string_view value = std::string_view(text).substr(
+          start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
       if (value.find('&') != std::string_view::npos) return true;
       int64_t n = 0;
       for (const char c : value)

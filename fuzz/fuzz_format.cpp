@@ -24,9 +24,9 @@ void Check(bool ok) {
 
 bool OnlyNumberCharacters(const String& s) {
   for (char16_t c : s) {
-    const bool ok = (c >= u'0' && c <= u'9') || c == u' ' || c == u'-' || c == u'+' ||
-                    c == u'.' || c == u'E' || c == u'*' || c == u'N' || c == u'a' ||
-                    c == u'I' || c == u'n' || c == u'f';
+    const bool ok = (c >= u'0' && c <= u'9') || c == u' ' || c == u'-' || c == u'+' || c == u'.' ||
+                    c == u'E' || c == u'*' || c == u'N' || c == u'a' || c == u'I' || c == u'n' ||
+                    c == u'f';
     if (!ok) return false;
   }
   return !s.empty();
@@ -35,8 +35,8 @@ bool OnlyNumberCharacters(const String& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const kvo::TTriState a = kvo::StrToTriState(kvo::FromLatin1(
-      std::string_view(reinterpret_cast<const char*>(data), size)));
+  const kvo::TTriState a = kvo::StrToTriState(
+      kvo::FromLatin1(std::string_view(reinterpret_cast<const char*>(data), size)));
   Check(a == kvo::tsFalse || a == kvo::tsTrue || a == kvo::tsUndefined);
   String units(size / 2, u'\0');
   for (size_t i = 0; i < units.size(); ++i)

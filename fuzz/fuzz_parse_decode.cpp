@@ -49,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       String bytes;
       for (Char c : text) bytes += Char(c & 255);
       Check(UUDecodeStr(UUEncodeStr(bytes)) == bytes);
-      Check(UUDecodeStr(UUEncodeStr(text)) ==
-            (bytes == text ? text : FromLatin1(ToUtf8(text))));
+      Check(UUDecodeStr(UUEncodeStr(text)) == (bytes == text ? text : FromLatin1(ToUtf8(text))));
       break;
     }
     case 1: {
@@ -82,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Check(ix < static_cast<int32_t>(kTags.size()));
         Check(from <= start && start < end && end <= n);
-        Check(text[static_cast<size_t>(start) - 1] == u'<' && text[static_cast<size_t>(end) - 1] == u'>');
+        Check(text[static_cast<size_t>(start) - 1] == u'<' &&
+              text[static_cast<size_t>(end) - 1] == u'>');
         Check(++calls <= n);
         start = end + 1;
       }

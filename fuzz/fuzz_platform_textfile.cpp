@@ -97,8 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1: f.ReadDouble(); break;
         case 2: f.ReadChar(); break;
         case 3: f.ReadLn(); break;
-        case 4: f.SeekEof(); f.ReadChar(); break;
-        default: f.SeekEoln(); f.Eoln(); f.ReadChar(); break;
+        case 4:
+          f.SeekEof();
+          f.ReadChar();
+          break;
+        default:
+          f.SeekEoln();
+          f.Eoln();
+          f.ReadChar();
+          break;
       }
     } catch (const kvo::EInOutError& e) {
       Check(e.ErrorCode() == kvo::ioInvalidNumber || e.ErrorCode() == kvo::ioReadBeyondEof);

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (bool ignoreCase : {false, true}) {
     const int32_t p = kvo::NumberedPos(other, text, start, n, ignoreCase);
-    Check(p == 0 || (p >= 1 && p >= start && static_cast<size_t>(p) + other.size() - 1 <= text.size()));
+    Check(p == 0 ||
+          (p >= 1 && p >= start && static_cast<size_t>(p) + other.size() - 1 <= text.size()));
     const int32_t q = kvo::NumberedPosBw(other, text, start, n, ignoreCase);
     Check(q == 0 || (q >= 1 && static_cast<size_t>(q) + other.size() - 1 <= text.size()));
     const String r = kvo::ReplaceStringInString(text, other, u"#", ignoreCase);

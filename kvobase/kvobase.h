@@ -2,8 +2,8 @@
 // progress globals, together with the graphics value types they use.
 #pragma once
 
-#include "platform/graphics_types.h"
 #include "kvobase/errors.h"
 #include "kvobase/progress.h"
 #include "kvobase/tables.h"
 #include "kvobase/types.h"
+#include "platform/graphics_types.h"

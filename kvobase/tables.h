@@ -111,6 +111,7 @@ inline constexpr std::u16string_view DistModeId[] = {KVO_ENUM_TDistMode(KVO_DIST
 // and a trailing blank). Each \xNN escape ends its literal piece so that a
 // following letter is never read as a further hex digit.
 
+// clang-format off
 // Short month names, at most 4 characters; months 1..12, index 0 empty.
 inline constexpr std::string_view MonthShort[lgSpanish + 1][13] = {
     {"", "M01", "M02", "M03", "M04", "M05", "M06", "M07", "M08", "M09", "M10", "M11", "M12"},
@@ -168,6 +169,7 @@ inline constexpr std::string_view NumWords[lgSpanish + 1][13] = {
     {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "diez",
      "once", "doce"},
 };
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Languages
@@ -177,16 +179,29 @@ inline constexpr std::string_view NumWords[lgSpanish + 1][13] = {
 inline constexpr std::string_view LanguageID[lgSpanish + 1][lgSpanish + 1] = {
     {"???", "???", "???", "???", "???"},
     {"???", "English", "German", "French", "Spanish"},
-    {"???", "englisch", "deutsch", "franz\xF6" "sisch", "spanisch"},
-    {"???", "anglais", "allemand", "fran\xE7" "ais", "espagnol"},
-    {"???", "ingl\xE9" "s", "alem\xE1" "n", "franc\xE9" "s", "espa\xF1" "ol"},
+    {"???", "englisch", "deutsch",
+     "franz\xF6"
+     "sisch",
+     "spanisch"},
+    {"???", "anglais", "allemand",
+     "fran\xE7"
+     "ais",
+     "espagnol"},
+    {"???",
+     "ingl\xE9"
+     "s",
+     "alem\xE1"
+     "n",
+     "franc\xE9"
+     "s",
+     "espa\xF1"
+     "ol"},
 };
 
 // Two-letter codes of ISO 639-1 and three-letter bibliographic codes of
 // ISO 639-2, indexed by TLanguage; "??" and "???" for lgUnknown.
 inline constexpr std::string_view ISO639_2Char[lgSpanish + 1] = {"??", "en", "de", "fr", "es"};
-inline constexpr std::string_view ISO639_3Char[lgSpanish + 1] = {"???", "eng", "ger", "fre",
-                                                                 "spa"};
+inline constexpr std::string_view ISO639_3Char[lgSpanish + 1] = {"???", "eng", "ger", "fre", "spa"};
 
 // ---------------------------------------------------------------------------
 // HTML Latin-1 entities

@@ -50,13 +50,17 @@ enum TDateOrder : uint8_t { KVO_ENUM_TDateOrder(KVO_ENUMERATOR) };
 enum TDateForTime : uint8_t { KVO_ENUM_TDateForTime(KVO_ENUMERATOR) };
 #define KVO_ENUM_TShadowStyle(X) X(ssFlying) X(ssBox)
 enum TShadowStyle : uint8_t { KVO_ENUM_TShadowStyle(KVO_ENUMERATOR) };
+// clang-format off
 #define KVO_ENUM_TFrameStyle(X) \
   X(fsNone) X(fsSimple) X(fsLowered) X(fsRaised) X(fsEmbossed) X(fsEngraved)
+// clang-format on
 enum TFrameStyle : uint8_t { KVO_ENUM_TFrameStyle(KVO_ENUMERATOR) };
+// clang-format off
 #define KVO_ENUM_TDistMode(X) \
   X(dmJaccard, u"Jaccard coefficient") X(dmManhattan, u"Manhattan") X(dmEuclid, u"Euclidean") \
   X(dmEuclidSqr, u"squared Euclidean") X(dmDice, u"Dice coefficient") \
   X(dmUserDef, u"user defined")
+// clang-format on
 enum TDistMode : uint8_t { KVO_ENUM_TDistMode(KVO_ENUMERATOR) };
 #define KVO_ENUM_TTimeFormat(X) X(tfHHMMSS) X(tfHHhMM) X(tfAMPM)
 enum TTimeFormat : uint8_t { KVO_ENUM_TTimeFormat(KVO_ENUMERATOR) };
@@ -76,10 +80,12 @@ enum TTxtLblAttachMode : uint8_t { KVO_ENUM_TTxtLblAttachMode(KVO_ENUMERATOR) };
 #define KVO_ENUM_TTxtLblMode(X) X(tlOff) X(tlsimple) X(tlBox) X(tlUnderline) X(tlShadow)
 enum TTxtLblMode : uint8_t { KVO_ENUM_TTxtLblMode(KVO_ENUMERATOR) };
 enum TDegreeFormat : uint8_t { dfDeg, dfDegMin, dfDegMinSec, dfNumeric };
+// clang-format off
 #define KVO_ENUM_TCSVDelimiters(X) \
   X(csvUnknown, u'\0', u"undefined") X(csvBlank, u' ', u"blank") \
   X(csvSemicolon, u';', u"semicolon") X(csvComma, u',', u"comma") X(csvColon, u':', u"colon") \
   X(csvTab, u'\t', u"tab")
+// clang-format on
 enum TCSVDelimiters : uint8_t { KVO_ENUM_TCSVDelimiters(KVO_ENUMERATOR) };
 enum TZoomPanMode : uint8_t { zpmPan, zpmColZoomLeft, zpmColZoomRight };
 #define KVO_ENUM_TLanguage(X) X(lgUnknown) X(lgEnglish) X(lgGerman) X(lgFrench) X(lgSpanish)
@@ -92,11 +98,13 @@ enum TLanguage : uint8_t { KVO_ENUM_TLanguage(KVO_ENUMERATOR) };
 enum TVarKind : uint8_t { KVO_ENUM_TVarKind(KVO_ENUMERATOR) };
 #define KVO_ENUM_TMouseBoxState(X) X(msNormal) X(msFirstCorner) X(msRectDraw) X(msFinished)
 enum TMouseBoxState : uint8_t { KVO_ENUM_TMouseBoxState(KVO_ENUMERATOR) };
+// clang-format off
 #define KVO_ENUM_TMouseActMode(X) \
   X(maNone) X(maPan) X(maPanHoriz) X(maPanVert) X(maPanGrid) X(maRubberBand) X(maZoom) \
   X(maZoomWind) X(maZoomWindPos) X(maZoomDrag) X(maDragCrossH) X(maDragLabel) X(maRotate) \
   X(maRotAndZoom) X(maRotXOnly) X(maRotZOnly) X(maSelectRect) X(maDrawMTrace) \
   X(maZoomPanColors)
+// clang-format on
 enum TMouseActMode : uint8_t { KVO_ENUM_TMouseActMode(KVO_ENUMERATOR) };
 #define KVO_ENUM_TZoomState(X) X(zsNormal) X(zsDrawWin)
 enum TZoomState : uint8_t { KVO_ENUM_TZoomState(KVO_ENUMERATOR) };

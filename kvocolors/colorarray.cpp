@@ -7,9 +7,9 @@
 
 #include "kvobase/errors.h"
 #include "kvocolors/hextext.h"
+#include "kvocolors/internal/rounding.h"
 #include "kvocolors/mixing.h"
 #include "kvocolors/palettes.h"
-#include "kvocolors/internal/rounding.h"
 #include "platform/exceptions.h"
 #include "platform/savefile.h"
 
@@ -107,7 +107,8 @@ void TColorArray::FillByInterpolation(int32_t DiscreteLevels, std::span<const TC
   for (int64_t i = 1; i <= N; ++i) {
     int64_t k = i;
     if (DiscreteLevels > 0) {
-      const int64_t q = RoundHalfEven(static_cast<double>(i) / static_cast<double>(N) * DiscreteLevels);
+      const int64_t q =
+          RoundHalfEven(static_cast<double>(i) / static_cast<double>(N) * DiscreteLevels);
       k = RoundHalfEven(static_cast<double>(q) * (static_cast<double>(N) / DiscreteLevels));
     }
     const double u = static_cast<double>(n) * static_cast<double>(k) / static_cast<double>(N);
@@ -139,8 +140,9 @@ void TColorArray::LogTransform(double Gamma) {
     for (int32_t i = 1; i <= N; ++i) {
       // Evaluated left to right as written, so that a value landing on a
       // rounding half is rounded the same way on every build.
-      int64_t j =
-          RoundHalfEven(std::log(static_cast<double>(i)) * Gamma * N / lnN + (1.0 - Gamma) * (i - 1)) + 1;
+      int64_t j = RoundHalfEven(std::log(static_cast<double>(i)) * Gamma * N / lnN +
+                                (1.0 - Gamma) * (i - 1)) +
+                  1;
       j = std::clamp<int64_t>(j, 1, N);
       FColArray[static_cast<size_t>(i - 1)] = FColArray[static_cast<size_t>(j - 1)];
     }
@@ -161,8 +163,8 @@ int32_t TColorArray::ColorToIndex(TColor cl, double& distance) const {
   return result;
 }
 
-void TColorArray::CopyFrom(const TColorArray* ColArraySource, int32_t SourceElemLo, int32_t SourceElemHi,
-                           int32_t DestElem) {
+void TColorArray::CopyFrom(const TColorArray* ColArraySource, int32_t SourceElemLo,
+                           int32_t SourceElemHi, int32_t DestElem) {
   if (ColArraySource == nullptr) return;
   const int32_t Ns = ColArraySource->Size();
   SourceElemLo = std::clamp(SourceElemLo, 1, Ns);
@@ -219,7 +221,8 @@ bool TColorArray::WriteToOpenTextFile(TTextFile& F, int32_t FirstElem, int32_t L
   if (LastElem > FNColors) LastElem = FNColors;
   try {
     F.WriteLn(DecimalText(FirstElem) + u" " + DecimalText(LastElem));
-    for (int32_t p = FirstElem; p <= LastElem; ++p) F.WriteLn(ColorToHexStr(FColArray[static_cast<size_t>(p - 1)]));
+    for (int32_t p = FirstElem; p <= LastElem; ++p)
+      F.WriteLn(ColorToHexStr(FColArray[static_cast<size_t>(p - 1)]));
   } catch (const std::exception&) {
     return false;
   }
@@ -247,7 +250,8 @@ bool TColorArray::ReadFromOpenTextFile(TTextFile& F, bool AdjustSize) {
         // The remaining lines are missing and read as empty: 0 for every
         // position still inside the palette; the ones before it are skipped
         // without a loop over them.
-        for (int64_t q = std::max<int64_t>(p, 1); q <= last; ++q) SetColorElem(static_cast<int32_t>(q), 0);
+        for (int64_t q = std::max<int64_t>(p, 1); q <= last; ++q)
+          SetColorElem(static_cast<int32_t>(q), 0);
         break;
       }
       TColor c = 0;

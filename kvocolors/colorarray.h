@@ -221,7 +221,7 @@ class KVO_API TColorArray : public TComponent {
 
  private:
   int32_t FNColors = 0;
-  std::vector<TColor> FColArray;     // position k is entry k - 1
+  std::vector<TColor> FColArray;  // position k is entry k - 1
   std::vector<TColor> FColArrayBak;  // always as long as FColArray
   TNotifyEvent FOnChange;
 };

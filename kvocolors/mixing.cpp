@@ -14,7 +14,8 @@ TColor InterpolateColor(TColor Color1, TColor Color2, double Ratio) {
   auto mix = [Ratio](int32_t c1, int32_t c2) {
     return static_cast<int32_t>(std::trunc((c2 - c1) * Ratio + c1));
   };
-  return RGBToColor(mix(GetRValue(Color1), GetRValue(Color2)), mix(GetGValue(Color1), GetGValue(Color2)),
+  return RGBToColor(mix(GetRValue(Color1), GetRValue(Color2)),
+                    mix(GetGValue(Color1), GetGValue(Color2)),
                     mix(GetBValue(Color1), GetBValue(Color2)));
 }
 
@@ -27,7 +28,9 @@ TColor Interpolate3Colors(TColor Color1, TColor Color2, TColor Color3, double Ra
     to = Color3;
     t = (Ratio - 0.5) * 2.0;
   }
-  auto mix = [t](int32_t c1, int32_t c2) { return static_cast<int32_t>(std::trunc(t * (c2 - c1) + c1)); };
+  auto mix = [t](int32_t c1, int32_t c2) {
+    return static_cast<int32_t>(std::trunc(t * (c2 - c1) + c1));
+  };
   return RGBToColor(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
                     mix(GetBValue(from), GetBValue(to)));
 }
@@ -38,7 +41,9 @@ TColor InvertColor(TColor Color) {
   return RGBToColor(255 - GetRValue(Color), 255 - GetGValue(Color), 255 - GetBValue(Color));
 }
 
-TColor ReverseRGBColor(TColor Color) { return RGBToColor(GetBValue(Color), GetGValue(Color), GetRValue(Color)); }
+TColor ReverseRGBColor(TColor Color) {
+  return RGBToColor(GetBValue(Color), GetGValue(Color), GetRValue(Color));
+}
 
 double RGBColorDistance(TColor Color1, TColor Color2) {
   const int32_t dr = GetRValue(Color1) - GetRValue(Color2);

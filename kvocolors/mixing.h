@@ -18,16 +18,23 @@ namespace kvo {
 // Packs three channels into a colour using their low bytes only:
 // (R and 255) + 256 * (G and 255) + 65536 * (B and 255).
 constexpr TColor RGBToColor(int32_t R, int32_t G, int32_t B) {
-  return static_cast<TColor>((static_cast<uint32_t>(R) & 255u) | ((static_cast<uint32_t>(G) & 255u) << 8) |
+  return static_cast<TColor>((static_cast<uint32_t>(R) & 255u) |
+                             ((static_cast<uint32_t>(G) & 255u) << 8) |
                              ((static_cast<uint32_t>(B) & 255u) << 16));
 }
 
 // GetRValue, GetGValue, GetBValue
 //
 // The red, green and blue channel of a colour (0 .. 255).
-constexpr int32_t GetRValue(TColor C) { return static_cast<int32_t>(static_cast<uint32_t>(C) & 255u); }
-constexpr int32_t GetGValue(TColor C) { return static_cast<int32_t>((static_cast<uint32_t>(C) >> 8) & 255u); }
-constexpr int32_t GetBValue(TColor C) { return static_cast<int32_t>((static_cast<uint32_t>(C) >> 16) & 255u); }
+constexpr int32_t GetRValue(TColor C) {
+  return static_cast<int32_t>(static_cast<uint32_t>(C) & 255u);
+}
+constexpr int32_t GetGValue(TColor C) {
+  return static_cast<int32_t>((static_cast<uint32_t>(C) >> 8) & 255u);
+}
+constexpr int32_t GetBValue(TColor C) {
+  return static_cast<int32_t>((static_cast<uint32_t>(C) >> 16) & 255u);
+}
 
 // InterpolateColor
 //

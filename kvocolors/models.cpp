@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "kvocolors/mixing.h"
 #include "kvocolors/internal/rounding.h"
+#include "kvocolors/mixing.h"
 #include "platform/convert.h"
 
 namespace kvo {
@@ -39,12 +39,36 @@ double NormaliseHue(double H) {
 // component x.
 void Sector(int k, double c, double x, double& r, double& g, double& b) {
   switch (k) {
-    case 0: r = c; g = x; b = 0; break;
-    case 1: r = x; g = c; b = 0; break;
-    case 2: r = 0; g = c; b = x; break;
-    case 3: r = 0; g = x; b = c; break;
-    case 4: r = x; g = 0; b = c; break;
-    default: r = c; g = 0; b = x; break;
+    case 0:
+      r = c;
+      g = x;
+      b = 0;
+      break;
+    case 1:
+      r = x;
+      g = c;
+      b = 0;
+      break;
+    case 2:
+      r = 0;
+      g = c;
+      b = x;
+      break;
+    case 3:
+      r = 0;
+      g = x;
+      b = c;
+      break;
+    case 4:
+      r = x;
+      g = 0;
+      b = c;
+      break;
+    default:
+      r = c;
+      g = 0;
+      b = x;
+      break;
   }
 }
 
@@ -173,12 +197,36 @@ void HSVtoRGB(double H, double S, double V, int32_t& R, int32_t& G, int32_t& B) 
   const double t = (1.0 - (1.0 - f) * S) * V;
   double r, g, b;
   switch (k) {
-    case 0: r = V; g = t; b = p; break;
-    case 1: r = q; g = V; b = p; break;
-    case 2: r = p; g = V; b = t; break;
-    case 3: r = p; g = q; b = V; break;
-    case 4: r = t; g = p; b = V; break;
-    default: r = V; g = p; b = q; break;
+    case 0:
+      r = V;
+      g = t;
+      b = p;
+      break;
+    case 1:
+      r = q;
+      g = V;
+      b = p;
+      break;
+    case 2:
+      r = p;
+      g = V;
+      b = t;
+      break;
+    case 3:
+      r = p;
+      g = q;
+      b = V;
+      break;
+    case 4:
+      r = t;
+      g = p;
+      b = V;
+      break;
+    default:
+      r = V;
+      g = p;
+      b = q;
+      break;
   }
   R = Round255(r);
   G = Round255(g);
@@ -290,7 +338,9 @@ TColor RGBtoGrayColor(int32_t R, int32_t G, int32_t B) {
   return RGBToColor(g, g, g);
 }
 
-int32_t ColorToGray(TColor Color) { return RGBtoGray(GetRValue(Color), GetGValue(Color), GetBValue(Color)); }
+int32_t ColorToGray(TColor Color) {
+  return RGBtoGray(GetRValue(Color), GetGValue(Color), GetBValue(Color));
+}
 
 TColor ColorToGrayColor(TColor Color) {
   return RGBtoGrayColor(GetRValue(Color), GetGValue(Color), GetBValue(Color));

@@ -8,7 +8,8 @@ namespace kvo {
 
 String ObtainColorName(TColor Color) {
   for (int32_t i = 0; i < NumKVOColors; ++i) {
-    if (AllKVOColors[static_cast<size_t>(i)] == Color) return String(AllKVOColorNames[static_cast<size_t>(i)]);
+    if (AllKVOColors[static_cast<size_t>(i)] == Color)
+      return String(AllKVOColorNames[static_cast<size_t>(i)]);
   }
   return ColorToHexStr(Color);
 }

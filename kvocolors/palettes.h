@@ -25,6 +25,7 @@ constexpr TColor ColorOf(uint32_t v) { return static_cast<TColor>(v); }
 // the system colours (high byte 0xFF, low byte the system colour index) and
 // the two special values "default colour" (index 29, 0x20000000) and
 // "no colour" (index 40, 0x1FFFFFFF).
+// clang-format off
 inline constexpr std::array<TColor, 47> PredefinedColors{{
     0x00000000, 0x00000080, 0x00008000, 0x00008080, 0x00800000, 0x00800080, 0x00808000, 0x00808080,
     0x00C0C0C0, 0x000000FF, 0x0000FF00, 0x0000FFFF, 0x00FF0000, 0x00FF00FF, 0x00FFFF00, 0x00FFFFFF,
@@ -80,6 +81,7 @@ inline constexpr std::array<TColor, 16> ColorArray_Contrast{{0x000000, 0xFF0000,
                                                              0x808080, 0x404080, 0xFF00FF, 0x800000, 0x00FF00,
                                                              0xC5CD18, 0x808000, 0xFF0080, 0x41E1EE, 0x800080,
                                                              0x8000FF}};
+// clang-format on
 
 // TReadyMadePalette, ReadyMadePalettes
 //

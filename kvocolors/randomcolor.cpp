@@ -13,7 +13,8 @@ TColor RandomColor() {
   return RGBToColor(r, g, b);
 }
 
-TColor RandomColor(uint8_t RLow, uint8_t RHigh, uint8_t GLow, uint8_t GHigh, uint8_t BLow, uint8_t BHigh) {
+TColor RandomColor(uint8_t RLow, uint8_t RHigh, uint8_t GLow, uint8_t GHigh, uint8_t BLow,
+                   uint8_t BHigh) {
   auto draw = [](uint8_t low, uint8_t high) {
     if (low > high) {
       const uint8_t t = low;

@@ -23,6 +23,6 @@ KVO_API TColor RandomColor();
 // two bounds as if they were given in order (RandomColor(200, 100, ...) draws
 // red in 100 .. 200). Exactly three draws are made in every case.
 KVO_API TColor RandomColor(uint8_t RLow, uint8_t RHigh, uint8_t GLow, uint8_t GHigh, uint8_t BLow,
-                   uint8_t BHigh);
+                           uint8_t BHigh);
 
 }  // namespace kvo

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "kvocolors/mixing.h"
 #include "kvocolors/internal/rounding.h"
+#include "kvocolors/mixing.h"
 
 namespace kvo {
 

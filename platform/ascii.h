@@ -38,7 +38,8 @@ constexpr Char AsciiToUpper(Char c) {
 // load is the cheapest form.
 inline constexpr std::array<uint8_t, 256> AsciiLowerTable = [] {
   std::array<uint8_t, 256> t{};
-  for (unsigned b = 0; b < 256; ++b) t[b] = static_cast<uint8_t>(AsciiToLower(static_cast<Char>(b)));
+  for (unsigned b = 0; b < 256; ++b)
+    t[b] = static_cast<uint8_t>(AsciiToLower(static_cast<Char>(b)));
   return t;
 }();
 

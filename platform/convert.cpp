@@ -186,7 +186,7 @@ constexpr uint8_t kDaysInMonth[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31
 // A date/time value split into its calendar day and milliseconds of the day.
 struct DayAndMs {
   int64_t Day;  // days since 1899-12-30
-  int64_t Ms;   // 0 .. kMsPerDay - 1
+  int64_t Ms;  // 0 .. kMsPerDay - 1
 };
 
 DayAndMs SplitDateTime(double dt) {
@@ -345,18 +345,10 @@ void FormatInto(String& out, const String& f, const DateTimeParts& p) {
         AppendNumber(out, h, run >= 2 ? 2 : 1);
         break;
       }
-      case u'n':
-        AppendNumber(out, p.Min, run >= 2 ? 2 : 1);
-        break;
-      case u's':
-        AppendNumber(out, p.Sec, run >= 2 ? 2 : 1);
-        break;
-      case u'z':
-        AppendNumber(out, p.MSec, run >= 3 ? 3 : 1);
-        break;
-      case u't':
-        FormatInto(out, run == 1 ? kShortTimeFormat : kLongTimeFormat, p);
-        break;
+      case u'n': AppendNumber(out, p.Min, run >= 2 ? 2 : 1); break;
+      case u's': AppendNumber(out, p.Sec, run >= 2 ? 2 : 1); break;
+      case u'z': AppendNumber(out, p.MSec, run >= 3 ? 3 : 1); break;
+      case u't': FormatInto(out, run == 1 ? kShortTimeFormat : kLongTimeFormat, p); break;
       case u'c':
         FormatInto(out, kShortDateFormat, p);
         if (p.Hour != 0 || p.Min != 0 || p.Sec != 0 || p.MSec != 0) {
@@ -507,9 +499,7 @@ String FloatToStr(double Value) {
 
 // ---- date and time ---------------------------------------------------------
 
-bool IsLeapYear(uint16_t Year) {
-  return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
-}
+bool IsLeapYear(uint16_t Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }
 
 bool TryEncodeDate(uint16_t Year, uint16_t Month, uint16_t Day, double& Value) {
   if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 ||
@@ -541,9 +531,7 @@ double EncodeTime(uint16_t Hour, uint16_t Min, uint16_t Sec, uint16_t MSec) {
   return v;
 }
 
-double ComposeDateTime(double Date, double Time) {
-  return Date < 0 ? Date - Time : Date + Time;
-}
+double ComposeDateTime(double Date, double Time) { return Date < 0 ? Date - Time : Date + Time; }
 
 void DecodeDate(double DateTime, uint16_t& Year, uint16_t& Month, uint16_t& Day) {
   const DateTimeParts p = PartsOf(DateTime);
@@ -567,14 +555,14 @@ double Now() {
   clock_gettime(CLOCK_REALTIME, &ts);
   tm local{};
   localtime_r(&ts.tv_sec, &local);
-  const double day = EncodeDate(static_cast<uint16_t>(local.tm_year + 1900),
-                                static_cast<uint16_t>(local.tm_mon + 1),
-                                static_cast<uint16_t>(local.tm_mday));
+  const double day =
+      EncodeDate(static_cast<uint16_t>(local.tm_year + 1900),
+                 static_cast<uint16_t>(local.tm_mon + 1), static_cast<uint16_t>(local.tm_mday));
   // A leap second (tm_sec 60) is folded into 59.
-  const double time = EncodeTime(static_cast<uint16_t>(local.tm_hour),
-                                 static_cast<uint16_t>(local.tm_min),
-                                 static_cast<uint16_t>(local.tm_sec > 59 ? 59 : local.tm_sec),
-                                 static_cast<uint16_t>(ts.tv_nsec / 1000000));
+  const double time =
+      EncodeTime(static_cast<uint16_t>(local.tm_hour), static_cast<uint16_t>(local.tm_min),
+                 static_cast<uint16_t>(local.tm_sec > 59 ? 59 : local.tm_sec),
+                 static_cast<uint16_t>(ts.tv_nsec / 1000000));
   return day + time;  // the current date is never before 1899
 }
 

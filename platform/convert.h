@@ -187,7 +187,8 @@ KVO_API double ComposeDateTime(double Date, double Time);
 // raises EConvertError
 // "Invalid date/time value: <value>".
 KVO_API void DecodeDate(double DateTime, uint16_t& Year, uint16_t& Month, uint16_t& Day);
-KVO_API void DecodeTime(double DateTime, uint16_t& Hour, uint16_t& Min, uint16_t& Sec, uint16_t& MSec);
+KVO_API void DecodeTime(double DateTime, uint16_t& Hour, uint16_t& Min, uint16_t& Sec,
+                        uint16_t& MSec);
 
 // DayOfWeek
 //

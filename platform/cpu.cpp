@@ -33,12 +33,10 @@ uint64_t DetectFeatures() {
   // it (OSXSAVE, leaf 1 ECX bit 27); without it no extended state is saved.
   const bool osxsave = (CpuId(1)[crECX] >> 27) & 1u;
   const uint64_t xcr0 = osxsave ? ReadXcr0() : 0;
-  const bool stateOk[] = {true, (xcr0 & kXcr0Avx) == kXcr0Avx,
-                          (xcr0 & kXcr0Avx512) == kXcr0Avx512};
+  const bool stateOk[] = {true, (xcr0 & kXcr0Avx) == kXcr0Avx, (xcr0 & kXcr0Avx512) == kXcr0Avx512};
   for (const TCpuFeatureInfo& row : CpuFeatureTable) {
     const uint32_t reg = CpuId(row.Leaf, row.SubLeaf)[row.Register];
-    if (((reg >> row.Bit) & 1u) != 0 && stateOk[row.OsState])
-      found |= uint64_t{1} << row.Feature;
+    if (((reg >> row.Bit) & 1u) != 0 && stateOk[row.OsState]) found |= uint64_t{1} << row.Feature;
   }
 #endif
   return found;

@@ -20,6 +20,7 @@
 namespace kvo {
 
 // The features the table knows; cpfCount is their number, not a feature.
+// clang-format off
 enum TCpuFeature : uint8_t {
   // leaf 1, EDX
   cpfTSC, cpfCX8, cpfCMOV, cpfCLFLUSH, cpfMMX, cpfFXSR, cpfSSE, cpfSSE2,
@@ -35,6 +36,7 @@ enum TCpuFeature : uint8_t {
   cpfLAHF, cpfLZCNT, cpfSSE4A, cpfPREFETCHW, cpfNX, cpfRDTSCP, cpfLM,
   cpfCount
 };
+// clang-format on
 
 // The register of a query's answer.
 enum TCpuRegister : uint8_t { crEAX, crEBX, crECX, crEDX };
@@ -48,7 +50,7 @@ enum TCpuOsState : uint8_t { csNone, csAvx, csAvx512 };
 // One row of the feature table.
 struct TCpuFeatureInfo {
   TCpuFeature Feature;
-  uint32_t Leaf;     // CPUID leaf (EAX); 0x80000000 and up are extended leaves
+  uint32_t Leaf;  // CPUID leaf (EAX); 0x80000000 and up are extended leaves
   uint32_t SubLeaf;  // CPUID sub-leaf (ECX); 0 where the leaf has none
   TCpuRegister Register;
   uint8_t Bit;  // 0 ... 31
@@ -60,6 +62,7 @@ struct TCpuFeatureInfo {
 //
 // One row per feature, in the order of TCpuFeature, so that
 // CpuFeatureTable[f].Feature == f.
+// clang-format off
 inline constexpr std::array<TCpuFeatureInfo, cpfCount> CpuFeatureTable{{
     {cpfTSC, 1, 0, crEDX, 4, "tsc", csNone},
     {cpfCX8, 1, 0, crEDX, 8, "cx8", csNone},
@@ -110,6 +113,7 @@ inline constexpr std::array<TCpuFeatureInfo, cpfCount> CpuFeatureTable{{
     {cpfRDTSCP, 0x80000001, 0, crEDX, 27, "rdtscp", csNone},
     {cpfLM, 0x80000001, 0, crEDX, 29, "lm", csNone},
 }};
+// clang-format on
 
 // CpuId
 //

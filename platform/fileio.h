@@ -16,8 +16,8 @@ namespace kvo {
 // Opens the file Name (converted to UTF-8 for the operating system) with
 // the open(2) flags Flags; O_CLOEXEC is always added, so a descriptor never
 // leaks into a program started meanwhile, and a file created here gets the
-// permissions CreateMode (0666 unless given) less the process's umask. A call interrupted by a signal
-// (EINTR) is repeated. Returns the descriptor, or -1 with errno telling why:
+// permissions CreateMode (0666 unless given) less the process's umask. A call interrupted by a
+// signal (EINTR) is repeated. Returns the descriptor, or -1 with errno telling why:
 //   ENOENT  Name is empty;
 //   EINVAL  Name holds a NUL character (it would silently name another
 //           file, the part before the NUL);

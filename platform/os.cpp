@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -116,7 +116,8 @@ bool WildMatch(StringView name, StringView mask) {
     if (m < mask.size() && mask[m] == u'*') {
       starM = m++;
       starN = n;
-    } else if (m < mask.size() && (mask[m] == u'?' || AsciiToLower(mask[m]) == AsciiToLower(name[n]))) {
+    } else if (m < mask.size() &&
+               (mask[m] == u'?' || AsciiToLower(mask[m]) == AsciiToLower(name[n]))) {
       ++m;
       ++n;
     } else if (starM != StringView::npos) {
@@ -136,9 +137,7 @@ bool WildMatch(StringView name, StringView mask) {
 
 int32_t GetLastOSError() { return errno; }
 
-String SysErrorMessage(int32_t Code) {
-  return FromUtf8(std::generic_category().message(Code));
-}
+String SysErrorMessage(int32_t Code) { return FromUtf8(std::generic_category().message(Code)); }
 
 // ------------------------------------------------------ directory search
 
@@ -451,7 +450,8 @@ bool SetProcessPriority(int32_t Nice) {
       long tid = std::strtol(e->d_name, &end, 10);
       if (end == e->d_name || *end != '\0' || tid <= 0) continue;
       any = true;
-      if (::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), Nice) != 0 && errno != ESRCH) ok = false;
+      if (::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), Nice) != 0 && errno != ESRCH)
+        ok = false;
     }
     ::closedir(d);
   }

@@ -42,12 +42,12 @@ KVO_API String SysErrorMessage(int32_t Code);
 
 // ------------------------------------------------------------ attributes
 
-inline constexpr int32_t faReadOnly = 0x01;   // the owner may not write
-inline constexpr int32_t faHidden = 0x02;     // the name begins with "."
-inline constexpr int32_t faSysFile = 0x04;    // device, FIFO, socket, dangling link
-inline constexpr int32_t faVolumeID = 0x08;   // never set on Linux
+inline constexpr int32_t faReadOnly = 0x01;  // the owner may not write
+inline constexpr int32_t faHidden = 0x02;  // the name begins with "."
+inline constexpr int32_t faSysFile = 0x04;  // device, FIFO, socket, dangling link
+inline constexpr int32_t faVolumeID = 0x08;  // never set on Linux
 inline constexpr int32_t faDirectory = 0x10;  // a directory
-inline constexpr int32_t faArchive = 0x20;    // a regular file
+inline constexpr int32_t faArchive = 0x20;  // a regular file
 inline constexpr int32_t faAnyFile = 0x3F;
 
 // ------------------------------------------------------ directory search
@@ -271,7 +271,7 @@ KVO_API String ExtractFileDir(const String& FileName, StringView Delims = PathDe
 // which should include its dot, or appends it when there is none;
 // ChangeFileExt("a.txt", u"") removes it.
 KVO_API String ChangeFileExt(const String& FileName, const String& Extension,
-                     StringView Delims = PathDelims);
+                             StringView Delims = PathDelims);
 
 // ExpandFileName
 //

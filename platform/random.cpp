@@ -27,7 +27,8 @@ double Random() { return static_cast<double>(NextState()) * (1.0 / 4294967296.0)
 void Randomize() {
   const auto mono = std::chrono::steady_clock::now().time_since_epoch().count();
   const auto real = std::chrono::system_clock::now().time_since_epoch().count();
-  const uint64_t mix = static_cast<uint64_t>(mono) ^ (static_cast<uint64_t>(real) * 0x9E3779B97F4A7C15ull);
+  const uint64_t mix =
+      static_cast<uint64_t>(mono) ^ (static_cast<uint64_t>(real) * 0x9E3779B97F4A7C15ull);
   RandSeed = static_cast<uint32_t>(mix ^ (mix >> 32));
 }
 

@@ -103,9 +103,10 @@ std::string RandomTag() {
   static std::atomic<uint64_t> counter{0};
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
-  const uint64_t seed = (static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec)) ^
-                        (static_cast<uint64_t>(::getpid()) << 40) ^
-                        (counter.fetch_add(1, std::memory_order_relaxed) * 0x2545F4914F6CDD1Dull);
+  const uint64_t seed =
+      (static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec)) ^
+      (static_cast<uint64_t>(::getpid()) << 40) ^
+      (counter.fetch_add(1, std::memory_order_relaxed) * 0x2545F4914F6CDD1Dull);
   uint64_t v = SplitMix64(seed);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string tag(12, '0');
@@ -222,7 +223,8 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
   const mode_t createMode = exists ? 0600 : 0666;
   for (int attempt = 0; temp.fd < 0; ++attempt) {
     temp.path = stem + RandomTag() + ".tmp";
-    temp.fd = OpenFileByName(std::string_view(temp.path), O_RDWR | O_CREAT | O_EXCL, nullptr, createMode);
+    temp.fd =
+        OpenFileByName(std::string_view(temp.path), O_RDWR | O_CREAT | O_EXCL, nullptr, createMode);
     if (temp.fd < 0 && (errno != EEXIST || attempt + 1 >= kMaxNameTries)) fail.Create(errno);
   }
   temp.remove = true;
@@ -232,7 +234,8 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
     // then belongs to the process, as any new file would. Ownership first:
     // changing it clears set-user and set-group bits, which the mode below
     // puts back.
-    if (::fchown(temp.fd, st.st_uid, st.st_gid) != 0) (void)::fchown(temp.fd, static_cast<uid_t>(-1), st.st_gid);
+    if (::fchown(temp.fd, st.st_uid, st.st_gid) != 0)
+      (void)::fchown(temp.fd, static_cast<uid_t>(-1), st.st_gid);
     if (::fchmod(temp.fd, st.st_mode & 07777) != 0) fail.Create(errno);
   }
 
@@ -251,7 +254,8 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
   // The rename lives in the folder: flush it too, so that the new name
   // survives a crash. A folder the process cannot open for reading, or a
   // file system that cannot flush folders, leaves it to the system.
-  const int dirFd = OpenFileByName(folder.empty() ? std::string_view(".") : std::string_view(folder), O_RDONLY | O_DIRECTORY);
+  const int dirFd = OpenFileByName(
+      folder.empty() ? std::string_view(".") : std::string_view(folder), O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
     const int rc = ::fsync(dirFd);
     const int err = errno;

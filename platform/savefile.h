@@ -67,7 +67,8 @@ namespace kvo {
 // - The temporary file is named ".<name>.<random>.tmp" (the name part cut
 //   so that the whole stays within 255 bytes), created with O_EXCL so that
 //   an existing file is never reused or followed.
-KVO_API void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStream* Dest)>& Writer);
+KVO_API void SaveFileWithoutLoss(const String& FileName,
+                                 const std::function<void(TStream* Dest)>& Writer);
 
 // SaveTextFileWithoutLoss
 //
@@ -84,6 +85,6 @@ KVO_API void SaveFileWithoutLoss(const String& FileName, const std::function<voi
 // Writer's Write and WriteLn calls). Whatever Writer throws is rethrown
 // unchanged; the old file stays as it was in every case.
 KVO_API void SaveTextFileWithoutLoss(const String& FileName,
-                             const std::function<void(TTextFile& F)>& Writer);
+                                     const std::function<void(TTextFile& F)>& Writer);
 
 }  // namespace kvo

@@ -236,7 +236,8 @@ int32_t TMemoryStream::Write(const void* Buffer, int32_t Count) {
 int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   const int64_t base = Origin == soBeginning ? 0 : Origin == soCurrent ? FPosition : Size();
   // Overflow of base + Offset counts as an invalid position too.
-  if ((Offset < 0 && base + Offset < 0) || (Offset > 0 && base > INT64_MAX - Offset)) RaiseBadPosition();
+  if ((Offset < 0 && base + Offset < 0) || (Offset > 0 && base > INT64_MAX - Offset))
+    RaiseBadPosition();
   FPosition = base + Offset;
   return FPosition;
 }
@@ -316,7 +317,8 @@ std::string Encode(StringView text, TTextEncoding enc) {
 
 }  // namespace
 
-TStringStream::TStringStream(std::string_view Bytes, TTextEncoding AEncoding) : FEncoding(AEncoding) {
+TStringStream::TStringStream(std::string_view Bytes, TTextEncoding AEncoding)
+    : FEncoding(AEncoding) {
   FData.assign(Bytes.begin(), Bytes.end());
 }
 

@@ -275,7 +275,8 @@ int32_t TStringList::IndexOfName(const String& Name) const {
   for (size_t i = 0; i < FList.size(); ++i) {
     const String& s = FList[i];
     const size_t eq = s.find(u'=');
-    if (eq != String::npos && CompareStrings(s.substr(0, eq), Name) == 0) return static_cast<int32_t>(i);
+    if (eq != String::npos && CompareStrings(s.substr(0, eq), Name) == 0)
+      return static_cast<int32_t>(i);
   }
   return -1;
 }

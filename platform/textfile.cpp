@@ -137,7 +137,8 @@ void TTextFile::Rewrite() { Open(O_WRONLY | O_CREAT | O_TRUNC, true); }
 void TTextFile::RewriteStream(TStream* Dest) {
   if (FMode != tmClosed) Close();
   if (Dest == nullptr)
-    throw EInOutError(u"Cannot create file \"" + FFileName + u"\". " + SysErrorMessage(EINVAL), EINVAL);
+    throw EInOutError(u"Cannot create file \"" + FFileName + u"\". " + SysErrorMessage(EINVAL),
+                      EINVAL);
   FDest = Dest;
   FFd = -1;
   FQLen = FQIdx = 0;
@@ -276,7 +277,8 @@ String TTextFile::ReadLn() {
         if (b >= 0x80 || b == kCR || b == kLF) break;
         ++FInPos;
       }
-      line.append(FIn.begin() + static_cast<ptrdiff_t>(start), FIn.begin() + static_cast<ptrdiff_t>(FInPos));
+      line.append(FIn.begin() + static_cast<ptrdiff_t>(start),
+                  FIn.begin() + static_cast<ptrdiff_t>(FInPos));
       if (FInPos == FInLen) continue;
       if (!DecodeNext()) return line;
       c = FQueue[FQIdx++];
@@ -374,7 +376,8 @@ void TTextFile::Write(StringView Text) {
   for (const Char c : Text) {
     if (FHighSurrogate != 0) {
       if (c >= 0xDC00 && c <= 0xDFFF) {
-        AppendUtf8(FOut, 0x10000 + ((static_cast<uint32_t>(FHighSurrogate) - 0xD800) << 10) + (c - 0xDC00u));
+        AppendUtf8(FOut, 0x10000 + ((static_cast<uint32_t>(FHighSurrogate) - 0xD800) << 10) +
+                             (c - 0xDC00u));
         FHighSurrogate = 0;
         continue;
       }

@@ -33,11 +33,11 @@ namespace kvo {
 class TStream;
 
 // Error codes of our own (see EInOutError).
-inline constexpr int ioReadBeyondEof = 100;     // no number before the end of the file
-inline constexpr int ioFileNotOpen = 103;       // the file is closed
-inline constexpr int ioNotOpenForInput = 104;   // reading a file open for writing
+inline constexpr int ioReadBeyondEof = 100;  // no number before the end of the file
+inline constexpr int ioFileNotOpen = 103;  // the file is closed
+inline constexpr int ioNotOpenForInput = 104;  // reading a file open for writing
 inline constexpr int ioNotOpenForOutput = 105;  // writing a file open for reading
-inline constexpr int ioInvalidNumber = 106;     // the text read is not a number
+inline constexpr int ioInvalidNumber = 106;  // the text read is not a number
 
 // How a text file is open.
 enum TTextFileMode : uint8_t { tmClosed, tmInput, tmOutput };
@@ -188,11 +188,11 @@ class KVO_API TTextFile {
   void CheckInput();
   void CheckOutput();
   [[noreturn]] void Raise(int code) const;
-  bool Refill();               // reads more bytes; false at the end
-  bool Fill(size_t need);      // makes `need` bytes available if the file has them
-  bool DecodeNext();           // decodes one code point into FQueue
-  bool Peek(Char& c);          // next code unit without consuming it
-  void Skip() { ++FQIdx; }     // consumes the peeked code unit
+  bool Refill();  // reads more bytes; false at the end
+  bool Fill(size_t need);  // makes `need` bytes available if the file has them
+  bool DecodeNext();  // decodes one code point into FQueue
+  bool Peek(Char& c);  // next code unit without consuming it
+  void Skip() { ++FQIdx; }  // consumes the peeked code unit
   bool ReadToken(std::string& token);
   void FlushBuffer();
   void CloseHandle();

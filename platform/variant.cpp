@@ -14,9 +14,9 @@ namespace internal {
 
 struct VarArrayData {
   TVarType ElemType;
-  std::vector<int32_t> Low;     // low bound per dimension
-  std::vector<int32_t> Count;   // element count per dimension
-  std::vector<Variant> Items;   // row-major: the last index varies fastest
+  std::vector<int32_t> Low;  // low bound per dimension
+  std::vector<int32_t> Count;  // element count per dimension
+  std::vector<Variant> Items;  // row-major: the last index varies fastest
 };
 
 VarArrayBox::VarArrayBox(std::unique_ptr<VarArrayData> data) : FData(std::move(data)) {}
@@ -42,12 +42,12 @@ struct TypeName {
 };
 
 constexpr TypeName kTypeNames[] = {
-    {varEmpty, u"Empty"},     {varNull, u"Null"},         {varSmallint, u"Smallint"},
-    {varInteger, u"Integer"}, {varSingle, u"Single"},     {varDouble, u"Double"},
-    {varCurrency, u"Currency"}, {varDate, u"Date"},       {varBoolean, u"Boolean"},
-    {varVariant, u"Variant"}, {varShortInt, u"ShortInt"}, {varByte, u"Byte"},
-    {varWord, u"Word"},       {varLongWord, u"LongWord"}, {varInt64, u"Int64"},
-    {varUInt64, u"UInt64"},   {varString, u"String"},     {varUString, u"UnicodeString"},
+    {varEmpty, u"Empty"},       {varNull, u"Null"},         {varSmallint, u"Smallint"},
+    {varInteger, u"Integer"},   {varSingle, u"Single"},     {varDouble, u"Double"},
+    {varCurrency, u"Currency"}, {varDate, u"Date"},         {varBoolean, u"Boolean"},
+    {varVariant, u"Variant"},   {varShortInt, u"ShortInt"}, {varByte, u"Byte"},
+    {varWord, u"Word"},         {varLongWord, u"LongWord"}, {varInt64, u"Int64"},
+    {varUInt64, u"UInt64"},     {varString, u"String"},     {varUString, u"UnicodeString"},
 };
 
 const char16_t* ElemTypeName(TVarType code) {
@@ -106,7 +106,8 @@ int64_t RoundCurrency(int64_t scaled) {
 
 String CurrencyToStr(int64_t scaled) {
   const bool negative = scaled < 0;
-  const uint64_t mag = negative ? ~static_cast<uint64_t>(scaled) + 1 : static_cast<uint64_t>(scaled);
+  const uint64_t mag =
+      negative ? ~static_cast<uint64_t>(scaled) + 1 : static_cast<uint64_t>(scaled);
   String s = IntToStr(mag / 10000);
   uint64_t frac = mag % 10000;
   if (frac != 0) {
@@ -150,80 +151,60 @@ Variant Variant::FromDate(double DateTime) noexcept { return Variant(varDate, Da
 
 String Variant::ToString() const {
   switch (FType) {
-    case varEmpty:
-      return String();
+    case varEmpty: return String();
     case varSmallint:
     case varInteger:
     case varShortInt:
-    case varInt64:
-      return IntToStr(std::get<int64_t>(FData));
+    case varInt64: return IntToStr(std::get<int64_t>(FData));
     case varByte:
     case varWord:
     case varLongWord:
-    case varUInt64:
-      return IntToStr(std::get<uint64_t>(FData));
-    case varSingle:
-      return SingleToStr(static_cast<float>(std::get<double>(FData)));
-    case varDouble:
-      return FloatToStr(std::get<double>(FData));
-    case varDate:
-      return FormatDateTime(u"c", std::get<double>(FData));
-    case varCurrency:
-      return CurrencyToStr(std::get<int64_t>(FData));
-    case varBoolean:
-      return std::get<bool>(FData) ? u"True" : u"False";
-    case varUString:
-      return std::get<String>(FData);
-    case varString:
-      return FromLatin1(std::get<std::string>(FData));
-    default:
-      RaiseCast(FType, varUString);
+    case varUInt64: return IntToStr(std::get<uint64_t>(FData));
+    case varSingle: return SingleToStr(static_cast<float>(std::get<double>(FData)));
+    case varDouble: return FloatToStr(std::get<double>(FData));
+    case varDate: return FormatDateTime(u"c", std::get<double>(FData));
+    case varCurrency: return CurrencyToStr(std::get<int64_t>(FData));
+    case varBoolean: return std::get<bool>(FData) ? u"True" : u"False";
+    case varUString: return std::get<String>(FData);
+    case varString: return FromLatin1(std::get<std::string>(FData));
+    default: RaiseCast(FType, varUString);
   }
 }
 
 double Variant::ToDouble() const {
   switch (FType) {
-    case varEmpty:
-      return 0;
+    case varEmpty: return 0;
     case varSmallint:
     case varInteger:
     case varShortInt:
-    case varInt64:
-      return static_cast<double>(std::get<int64_t>(FData));
+    case varInt64: return static_cast<double>(std::get<int64_t>(FData));
     case varByte:
     case varWord:
     case varLongWord:
-    case varUInt64:
-      return static_cast<double>(std::get<uint64_t>(FData));
+    case varUInt64: return static_cast<double>(std::get<uint64_t>(FData));
     case varSingle:
     case varDouble:
-    case varDate:
-      return std::get<double>(FData);
-    case varCurrency:
-      return static_cast<double>(std::get<int64_t>(FData)) / 10000.0;
-    case varBoolean:
-      return std::get<bool>(FData) ? 1 : 0;
+    case varDate: return std::get<double>(FData);
+    case varCurrency: return static_cast<double>(std::get<int64_t>(FData)) / 10000.0;
+    case varBoolean: return std::get<bool>(FData) ? 1 : 0;
     case varUString:
     case varString: {
       double v;
       if (!TryStrToFloat(ToString(), v)) RaiseCast(FType, varDouble);
       return v;
     }
-    default:
-      RaiseCast(FType, varDouble);
+    default: RaiseCast(FType, varDouble);
   }
 }
 
 int64_t Variant::ToInt64() const {
   int64_t out = 0;
   switch (FType) {
-    case varEmpty:
-      return 0;
+    case varEmpty: return 0;
     case varSmallint:
     case varInteger:
     case varShortInt:
-    case varInt64:
-      return std::get<int64_t>(FData);
+    case varInt64: return std::get<int64_t>(FData);
     case varByte:
     case varWord:
     case varLongWord:
@@ -234,10 +215,8 @@ int64_t Variant::ToInt64() const {
     case varDate:
       if (!RoundToInt64(std::get<double>(FData), out)) RaiseCast(FType, varInt64);
       return out;
-    case varCurrency:
-      return RoundCurrency(std::get<int64_t>(FData));
-    case varBoolean:
-      return std::get<bool>(FData) ? 1 : 0;
+    case varCurrency: return RoundCurrency(std::get<int64_t>(FData));
+    case varBoolean: return std::get<bool>(FData) ? 1 : 0;
     case varUString:
     case varString: {
       const String s = ToString();
@@ -246,8 +225,7 @@ int64_t Variant::ToInt64() const {
       if (TryStrToFloat(s, d) && RoundToInt64(d, out)) return out;
       RaiseCast(FType, varInt64);
     }
-    default:
-      RaiseCast(FType, varInt64);
+    default: RaiseCast(FType, varInt64);
   }
 }
 
@@ -261,12 +239,9 @@ int32_t Variant::ToInt32() const {
 
 bool Variant::ToBool() const {
   switch (FType) {
-    case varEmpty:
-      return false;
-    case varBoolean:
-      return std::get<bool>(FData);
-    case varCurrency:
-      return std::get<int64_t>(FData) != 0;
+    case varEmpty: return false;
+    case varBoolean: return std::get<bool>(FData);
+    case varCurrency: return std::get<int64_t>(FData) != 0;
     case varUString:
     case varString: {
       const String s = ToString();
@@ -291,10 +266,8 @@ Variant VarAsType(const Variant& V, TVarType VarType) {
   if (VarType == varVariant || from == VarType) return V;
   if (V.IsArray()) RaiseCast(from, VarType);
   switch (VarType) {
-    case varEmpty:
-      return Variant();
-    case varNull:
-      return Variant::Null();
+    case varEmpty: return Variant();
+    case varNull: return Variant::Null();
     case varShortInt:
     case varSmallint:
     case varInteger:
@@ -314,8 +287,7 @@ Variant VarAsType(const Variant& V, TVarType VarType) {
         case varInteger:
           if (v < INT32_MIN || v > INT32_MAX) break;
           return Variant(static_cast<int32_t>(v));
-        case varInt64:
-          return Variant(v);
+        case varInt64: return Variant(v);
         case varByte:
           if (v < 0 || v > UINT8_MAX) break;
           return Variant(static_cast<uint8_t>(v));
@@ -346,10 +318,8 @@ Variant VarAsType(const Variant& V, TVarType VarType) {
       }
       return Variant(static_cast<float>(d));
     }
-    case varDouble:
-      return Variant(V.ToDouble());
-    case varDate:
-      return Variant::FromDate(V.ToDouble());
+    case varDouble: return Variant(V.ToDouble());
+    case varDate: return Variant::FromDate(V.ToDouble());
     case varCurrency:
       if (IsSignedCode(from) || IsUnsignedCode(from) || from == varBoolean) {
         // Integers convert exactly while the amount fits.
@@ -360,14 +330,10 @@ Variant VarAsType(const Variant& V, TVarType VarType) {
         return Variant(Currency{v * 10000});
       }
       return Variant(Currency::FromDouble(V.ToDouble()));
-    case varBoolean:
-      return Variant(V.ToBool());
-    case varUString:
-      return Variant(V.ToString());
-    case varString:
-      return Variant(ToLatin1(V.ToString()));
-    default:
-      RaiseCast(from, VarType);
+    case varBoolean: return Variant(V.ToBool());
+    case varUString: return Variant(V.ToString());
+    case varString: return Variant(ToLatin1(V.ToString()));
+    default: RaiseCast(from, VarType);
   }
 }
 
@@ -377,20 +343,13 @@ namespace {
 
 Variant ZeroOf(TVarType elem) {
   switch (elem) {
-    case varVariant:
-      return Variant();
-    case varBoolean:
-      return Variant(false);
-    case varUString:
-      return Variant(String());
-    case varString:
-      return Variant(std::string());
-    case varCurrency:
-      return Variant(Currency{});
-    case varDate:
-      return Variant::FromDate(0);
-    default:
-      return VarAsType(Variant(int32_t{0}), elem);
+    case varVariant: return Variant();
+    case varBoolean: return Variant(false);
+    case varUString: return Variant(String());
+    case varString: return Variant(std::string());
+    case varCurrency: return Variant(Currency{});
+    case varDate: return Variant::FromDate(0);
+    default: return VarAsType(Variant(int32_t{0}), elem);
   }
 }
 
@@ -477,7 +436,8 @@ const Variant* Variant::Locate(std::span<const int32_t> Indices) const {
     if (rel < 0 || rel >= a.Count[k]) {
       throw EVariantBadIndexError(
           u"Variant array index out of bounds: " + IntToStr(Indices[k]) + u" not in " +
-          IntToStr(a.Low[k]) + u".." + IntToStr(static_cast<int32_t>(int64_t{a.Low[k]} + a.Count[k] - 1)));
+          IntToStr(a.Low[k]) + u".." +
+          IntToStr(static_cast<int32_t>(int64_t{a.Low[k]} + a.Count[k] - 1)));
     }
     offset = offset * a.Count[k] + rel;
   }

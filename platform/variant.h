@@ -34,26 +34,26 @@ namespace kvo {
 // flag varArray for an array of that element type.
 using TVarType = uint16_t;
 
-inline constexpr TVarType varEmpty = 0x0000;     // no value
-inline constexpr TVarType varNull = 0x0001;      // the null value
+inline constexpr TVarType varEmpty = 0x0000;  // no value
+inline constexpr TVarType varNull = 0x0001;  // the null value
 inline constexpr TVarType varSmallint = 0x0002;  // 16-bit signed
-inline constexpr TVarType varInteger = 0x0003;   // 32-bit signed
-inline constexpr TVarType varSingle = 0x0004;    // float
-inline constexpr TVarType varDouble = 0x0005;    // double
+inline constexpr TVarType varInteger = 0x0003;  // 32-bit signed
+inline constexpr TVarType varSingle = 0x0004;  // float
+inline constexpr TVarType varDouble = 0x0005;  // double
 inline constexpr TVarType varCurrency = 0x0006;  // fixed point, 4 decimals
-inline constexpr TVarType varDate = 0x0007;      // days since 1899-12-30
-inline constexpr TVarType varBoolean = 0x000B;   // bool
-inline constexpr TVarType varVariant = 0x000C;   // array elements only: any Variant
+inline constexpr TVarType varDate = 0x0007;  // days since 1899-12-30
+inline constexpr TVarType varBoolean = 0x000B;  // bool
+inline constexpr TVarType varVariant = 0x000C;  // array elements only: any Variant
 inline constexpr TVarType varShortInt = 0x0010;  // 8-bit signed
-inline constexpr TVarType varByte = 0x0011;      // 8-bit unsigned
-inline constexpr TVarType varWord = 0x0012;      // 16-bit unsigned
+inline constexpr TVarType varByte = 0x0011;  // 8-bit unsigned
+inline constexpr TVarType varWord = 0x0012;  // 16-bit unsigned
 inline constexpr TVarType varLongWord = 0x0013;  // 32-bit unsigned
-inline constexpr TVarType varInt64 = 0x0014;     // 64-bit signed
-inline constexpr TVarType varUInt64 = 0x0015;    // 64-bit unsigned
-inline constexpr TVarType varString = 0x0100;    // 8-bit string (Latin-1 bytes)
-inline constexpr TVarType varUString = 0x0102;   // UTF-16 string
+inline constexpr TVarType varInt64 = 0x0014;  // 64-bit signed
+inline constexpr TVarType varUInt64 = 0x0015;  // 64-bit unsigned
+inline constexpr TVarType varString = 0x0100;  // 8-bit string (Latin-1 bytes)
+inline constexpr TVarType varUString = 0x0102;  // UTF-16 string
 inline constexpr TVarType varTypeMask = 0x0FFF;  // element type of a code
-inline constexpr TVarType varArray = 0x2000;     // flag: array of the element type
+inline constexpr TVarType varArray = 0x2000;  // flag: array of the element type
 
 // Variant errors. EVariantError covers misuse of arrays (not an array, wrong
 // number of indexes, invalid bounds or element type); the subclasses name a
@@ -99,12 +99,12 @@ inline constexpr bool kIsCharType =
 template <typename T>
 constexpr TVarType IntegerCode() {
   if constexpr (std::is_signed_v<T>) {
-    return sizeof(T) == 1 ? varShortInt
+    return sizeof(T) == 1   ? varShortInt
            : sizeof(T) == 2 ? varSmallint
            : sizeof(T) == 4 ? varInteger
                             : varInt64;
   } else {
-    return sizeof(T) == 1 ? varByte
+    return sizeof(T) == 1   ? varByte
            : sizeof(T) == 2 ? varWord
            : sizeof(T) == 4 ? varLongWord
                             : varUInt64;
@@ -146,8 +146,9 @@ class KVO_API Variant {
   // varInteger, uint32_t varLongWord, int64_t varInt64, uint64_t varUInt64.
   // Character types are not integers here (write a string instead).
   template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !internal::kIsCharType<T>)
-  Variant(T Value) noexcept : FType(internal::IntegerCode<T>()) {
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !internal::kIsCharType<T>)
+      Variant(T Value)
+  noexcept : FType(internal::IntegerCode<T>()) {
     if constexpr (std::is_signed_v<T>) {
       FData = static_cast<int64_t>(Value);
     } else {

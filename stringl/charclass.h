@@ -17,9 +17,7 @@ constexpr bool IsDigit(Char c) { return c >= u'0' && c <= u'9'; }
 // IsLetter
 //
 // True for the ASCII letters 'A' ... 'Z' and 'a' ... 'z' only.
-constexpr bool IsLetter(Char c) {
-  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
+constexpr bool IsLetter(Char c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 // IsDigitLetter
 //

@@ -306,9 +306,9 @@ void DivMod(const Big& a, const Big& b, Big& q, Big& r) {
 // floor(|x| * 10^k) and where the rest lies relative to one half.
 struct Scaled {
   bool IsBig = false;
-  u128 Q = 0;            // the floor, when !IsBig
-  std::string Digits;    // the floor in decimal, when IsBig
-  int Cmp = -1;          // rest vs 1/2: < 0 below (or no rest), 0 tie, > 0 above
+  u128 Q = 0;  // the floor, when !IsBig
+  std::string Digits;  // the floor in decimal, when IsBig
+  int Cmp = -1;  // rest vs 1/2: < 0 below (or no rest), 0 tie, > 0 above
 };
 
 bool ScaleFast(uint64_t m, int32_t e2, int64_t k, Scaled& s) {
@@ -372,10 +372,8 @@ void ScaleBig(uint64_t m, int32_t e2, int64_t k, Scaled& s) {
   Big a(m);
   Big b(1);
   b.MulPow5(-k);
-  if (t >= 0)
-    a.Shl(t);
-  else
-    b.Shl(-t);
+  if (t >= 0) a.Shl(t);
+  else b.Shl(-t);
   Big q, r;
   DivMod(a, b, q, r);
   r.Shl1Or(false);

@@ -52,8 +52,7 @@ std::string FixedText(const Decomposed& v, int64_t width, int64_t decimals) {
 // `shortForm` the short exponent form of that width (two digits).
 std::string ExponentText(const Decomposed& v, int64_t width, bool shortForm) {
   if (!IsValue(v)) return NonFiniteText(v, width);
-  const int64_t digits =
-      ClampLength(std::max<int64_t>(1, width - (shortForm ? 6 : 8)));
+  const int64_t digits = ClampLength(std::max<int64_t>(1, width - (shortForm ? 6 : 8)));
   std::string mant;
   const int32_t e = internal::ScientificDigits(v, digits, mant);
   const int32_t ae = e < 0 ? -e : e;
@@ -117,11 +116,9 @@ String strffForcePlus(long double x, int32_t w, int32_t d) {
 
 String FormatData(double x, int32_t w, int32_t d) {
   // (10^9 - 1) / 10^d and 10^-d as the nearest doubles.
-  static constexpr double kUpper[9] = {999999999.0, 99999999.9, 9999999.99,
-                                       999999.999,  99999.9999, 9999.99999,
-                                       999.999999,  99.9999999, 9.99999999};
-  static constexpr double kLower[9] = {1.0,  0.1,  0.01,  0.001, 1e-4,
-                                       1e-5, 1e-6, 1e-7, 1e-8};
+  static constexpr double kUpper[9] = {999999999.0, 99999999.9, 9999999.99, 999999.999, 99999.9999,
+                                       9999.99999,  999.999999, 99.9999999, 9.99999999};
+  static constexpr double kLower[9] = {1.0, 0.1, 0.01, 0.001, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
   const Decomposed v = internal::Decompose(x);
   const double a = std::fabs(x);
   if (d >= 0 && d <= 8 && a <= kUpper[d] && (a >= kLower[d] || x == 0))
@@ -135,8 +132,7 @@ String SigDigStr(double x, int32_t w, int32_t n) {
   // decimals, and gets none.
   const int64_t digits = std::min<int64_t>(n, MaxFormatLength);
   const Decomposed v = internal::Decompose(x);
-  if (v.Class == internal::fcZero)
-    return Widen(FixedText(v, w, std::max<int64_t>(digits - 1, 0)));
+  if (v.Class == internal::fcZero) return Widen(FixedText(v, w, std::max<int64_t>(digits - 1, 0)));
   const int64_t m = std::max<int64_t>(w, digits + 6);
   if (!IsValue(v)) return Widen(NonFiniteText(v, m));
   const int64_t e = static_cast<int64_t>(internal::DecimalExponent(v)) + 1;

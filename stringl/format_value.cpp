@@ -58,8 +58,8 @@ constexpr size_t kLongestTriStateWord = 5;
 // TimeString layouts by mode. H hours, M minutes, S seconds, C hundredths
 // in two digits with a leading zero; b hours and d hours of the 12-hour
 // clock with a leading blank; P "a" or "p"; every other character literal.
-constexpr std::array<const char*, 6> kTimeLayouts{
-    "H:M:S.C", "H:M:S", "bhM", "bhM'S\"", "H:M", "d:MP"};
+constexpr std::array<const char*, 6> kTimeLayouts{"H:M:S.C", "H:M:S", "bhM",
+                                                  "bhM'S\"", "H:M",   "d:MP"};
 
 void AppendZ2(String& out, uint64_t n) {
   if (n < 10) out += u'0';
@@ -166,21 +166,18 @@ String SortableNumericString(StringView text, Char decimalChar, int32_t n) {
   return t;
 }
 
-String CreateParList(const TIntArray& values, bool trailingComma, int32_t maxItems,
-                     bool brackets) {
+String CreateParList(const TIntArray& values, bool trailingComma, int32_t maxItems, bool brackets) {
   return CreateParList(std::span<const int32_t>(values), trailingComma, maxItems, brackets);
 }
 
 String CreateParList(std::span<const int32_t> values, bool trailingComma, int32_t maxItems,
                      bool brackets) {
-  return ParList(values, trailingComma, maxItems, brackets,
-                 [](int32_t v) { return IntToStr(v); });
+  return ParList(values, trailingComma, maxItems, brackets, [](int32_t v) { return IntToStr(v); });
 }
 
 String CreateParList(std::span<const bool> values, bool trailingComma, int32_t maxItems,
                      bool brackets) {
-  return ParList(values, trailingComma, maxItems, brackets,
-                 [](bool v) { return BoolToStr(v, 0); });
+  return ParList(values, trailingComma, maxItems, brackets, [](bool v) { return BoolToStr(v, 0); });
 }
 
 String CreateParList(const TDoubleArray& values, bool trailingComma, int32_t maxItems,

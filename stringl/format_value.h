@@ -92,14 +92,14 @@ KVO_API String SortableNumericString(StringView text, Char decimalChar, int32_t 
 //   no values: "[]" with brackets, the empty text without (then "," with a
 //   trailing comma).
 KVO_API String CreateParList(const TIntArray& values, bool trailingComma, int32_t maxItems,
-                     bool brackets);
+                             bool brackets);
 KVO_API String CreateParList(std::span<const int32_t> values, bool trailingComma, int32_t maxItems,
-                     bool brackets);
+                             bool brackets);
 KVO_API String CreateParList(std::span<const bool> values, bool trailingComma, int32_t maxItems,
-                     bool brackets);
+                             bool brackets);
 KVO_API String CreateParList(const TDoubleArray& values, bool trailingComma, int32_t maxItems,
-                     int32_t sigDigits, bool brackets);
+                             int32_t sigDigits, bool brackets);
 KVO_API String CreateParList(std::span<const double> values, bool trailingComma, int32_t maxItems,
-                     int32_t sigDigits, bool brackets);
+                             int32_t sigDigits, bool brackets);
 
 }  // namespace kvo

@@ -27,8 +27,7 @@ String ElementText(const Variant& e) {
   // unknown type it is named by its element type, the low 12 bits.
   if (e.IsArray()) return UnknownType(code & varTypeMask);
   switch (code & varTypeMask) {
-    case varNull:
-      return u"NULL";
+    case varNull: return u"NULL";
     case varSmallint:
     case varInteger:
     case varShortInt:
@@ -36,18 +35,13 @@ String ElementText(const Variant& e) {
     case varWord:
     case varLongWord:
     case varInt64:
-    case varUInt64:
-      return IntToStr(e.ToInt64());
+    case varUInt64: return IntToStr(e.ToInt64());
     case varSingle:
-    case varDouble:
-      return strff(e.ToDouble(), 10, -2);
-    case varBoolean:
-      return BoolToStr(e.ToBool(), 0);
+    case varDouble: return strff(e.ToDouble(), 10, -2);
+    case varBoolean: return BoolToStr(e.ToBool(), 0);
     case varString:
-    case varUString:
-      return e.ToString();
-    default:
-      return UnknownType(code & varTypeMask);
+    case varUString: return e.ToString();
+    default: return UnknownType(code & varTypeMask);
   }
 }
 

@@ -41,6 +41,7 @@ using TCharArr256 = std::array<Char, 256>;
 
 // What a compiled token does. The list (platform/enumlist.h) also gives the
 // labels of PrintRegExp.
+// clang-format off
 #define KVO_ENUM_TGrepTokenAct(X)                                \
   X(taNormal)  /* a literal string */                            \
   X(taAnyByte) /* any one character */                           \
@@ -50,6 +51,7 @@ using TCharArr256 = std::array<Char, 256>;
   X(taMult0)   /* zero or more repetitions of the operand */     \
   X(taMult1)   /* one or more repetitions of the operand */      \
   X(taOpti)    /* zero or one repetition of the operand */
+// clang-format on
 enum TGrepTokenAct : uint8_t { KVO_ENUM_TGrepTokenAct(KVO_ENUMERATOR) };
 
 // One compiled token.
@@ -87,23 +89,23 @@ struct KVO_API TRegExp {
 
 // Limits of the compiled form.
 inline constexpr int32_t grepMaxTokens = TRegExp::Size;  // tokens per pattern
-inline constexpr int32_t grepMaxChars = 255;             // characters per string or group
+inline constexpr int32_t grepMaxChars = 255;  // characters per string or group
 
 // Error numbers of the compiler. 1 to 9 are the errors of the language;
 // 10 to 12 report a pattern beyond the limits of the compiled form.
 inline constexpr int32_t grepErrNone = 0;
-inline constexpr int32_t grepErrBadStart = 1;       // starts with $ * ? +
-inline constexpr int32_t grepErrCircumflex = 2;     // ^ not at the very start
-inline constexpr int32_t grepErrAfterEol = 3;       // something after $
-inline constexpr int32_t grepErrEmptySet = 4;       // []
+inline constexpr int32_t grepErrBadStart = 1;  // starts with $ * ? +
+inline constexpr int32_t grepErrCircumflex = 2;  // ^ not at the very start
+inline constexpr int32_t grepErrAfterEol = 3;  // something after $
+inline constexpr int32_t grepErrEmptySet = 4;  // []
 inline constexpr int32_t grepErrSetCircumflex = 5;  // unquoted ^ inside a set
-inline constexpr int32_t grepErrSetBrackets = 6;    // ] outside a set
-inline constexpr int32_t grepErrMinus = 7;          // misplaced -
+inline constexpr int32_t grepErrSetBrackets = 6;  // ] outside a set
+inline constexpr int32_t grepErrMinus = 7;  // misplaced -
 inline constexpr int32_t grepErrGroupBrackets = 8;  // ) outside a group
-inline constexpr int32_t grepErrMultiplier = 9;     // multiplier without operand
-inline constexpr int32_t grepErrTooManyTokens = 10; // more than 64 tokens
-inline constexpr int32_t grepErrStringTooLong = 11; // string or group over 255 chars
-inline constexpr int32_t grepErrSetCharCode = 12;   // set member above code 255
+inline constexpr int32_t grepErrMultiplier = 9;  // multiplier without operand
+inline constexpr int32_t grepErrTooManyTokens = 10;  // more than 64 tokens
+inline constexpr int32_t grepErrStringTooLong = 11;  // string or group over 255 chars
+inline constexpr int32_t grepErrSetCharCode = 12;  // set member above code 255
 inline constexpr int32_t grepErrMax = 12;
 
 // GrepErrorText

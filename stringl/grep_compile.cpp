@@ -1,9 +1,9 @@
 // TGrep: construction, error texts and the pattern compiler.
 #include <algorithm>
 
-#include "stringl/grep.h"
 #include "kvobase/errors.h"
 #include "platform/ascii.h"
+#include "stringl/grep.h"
 #include "stringl/hexread.h"
 
 namespace kvo {
@@ -28,6 +28,7 @@ constexpr const char16_t* kErrorTexts[grepErrMax + 1] = {
 
 // Character classes of the parser: the characters that some state treats
 // specially, and everything else.
+// clang-format off
 enum CharClass : uint8_t {
   ccDollar, ccLParen, ccRParen, ccMult, ccDot, ccLBracket, ccBackslash,
   ccRBracket, ccCaret, ccMinus, ccOther, ccCount
@@ -46,33 +47,38 @@ constexpr CharClass ClassOf(Char c) {
     case u'^': return ccCaret;
     case u'-': return ccMinus;
     default: return ccOther;
+      // clang-format on
   }
 }
 
 // What the parser does with a character. "Next" actions consume the
 // character after the current one and act on it instead.
 enum Act : uint8_t {
-  aError,          // stop with the entry's error number
-  aNone,           // only change state
-  aLiteral,        // new one-character string token
+  aError,  // stop with the entry's error number
+  aNone,  // only change state
+  aLiteral,  // new one-character string token
   aLiteralNext,
-  aAppend,         // extend the last string token (or start one)
+  aAppend,  // extend the last string token (or start one)
   aAppendNext,
-  aAny, aBol, aEol,
-  aSet,            // open a set
-  aNegate,         // "^" right after "["
-  aMember, aMemberNext,
-  aRange,          // "-" inside a set
+  aAny,
+  aBol,
+  aEol,
+  aSet,  // open a set
+  aNegate,  // "^" right after "["
+  aMember,
+  aMemberNext,
+  aRange,  // "-" inside a set
   aCloseSet,
-  aGroup,          // open a group
-  aGroupAdd, aGroupAddNext,
-  aMultLiteral,    // multiplier after a literal, "." or "^"
-  aMultSetGroup,   // multiplier after a set or a group
+  aGroup,  // open a group
+  aGroupAdd,
+  aGroupAddNext,
+  aMultLiteral,  // multiplier after a literal, "." or "^"
+  aMultSetGroup,  // multiplier after a set or a group
 };
 
 struct Step {
   Act act;
-  uint8_t next;   // state after the step
+  uint8_t next;  // state after the step
   uint8_t error;  // error number for aError
 };
 
@@ -225,9 +231,7 @@ class Compiler {
     negate_ = false;
   }
 
-  static TGrepTokenAct MultOf(Char c) {
-    return c == u'*' ? taMult0 : c == u'+' ? taMult1 : taOpti;
-  }
+  static TGrepTokenAct MultOf(Char c) { return c == u'*' ? taMult0 : c == u'+' ? taMult1 : taOpti; }
 
   void MultAfterLiteral(Char c) {
     TGrepTokenAct m = MultOf(c);
@@ -260,8 +264,7 @@ class Compiler {
         tk.Action = m;
         tk.NumChars = 0;
         break;
-      default:
-        error_ = grepErrMultiplier;
+      default: error_ = grepErrMultiplier;
     }
   }
 

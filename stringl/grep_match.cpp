@@ -28,10 +28,16 @@ namespace {
 class Matcher {
  public:
   Matcher(TRegExp& re, int32_t nTokens, const std::array<bool, TRegExp::Size + 1>& high,
-          StringView s, int32_t len, bool ignoreCase, uint64_t* memo, int32_t base,
-          size_t rowWords)
-      : re_(re), n_(nTokens), high_(high), s_(s.data()), L_(len), ic_(ignoreCase),
-        memo_(memo), base_(base), rowWords_(rowWords) {}
+          StringView s, int32_t len, bool ignoreCase, uint64_t* memo, int32_t base, size_t rowWords)
+      : re_(re),
+        n_(nTokens),
+        high_(high),
+        s_(s.data()),
+        L_(len),
+        ic_(ignoreCase),
+        memo_(memo),
+        base_(base),
+        rowWords_(rowWords) {}
 
   // The character at position p (1 <= p <= L), lower-cased when ignoring
   // case.
@@ -74,16 +80,13 @@ class Matcher {
       case taNormal:
         if (t.NumChars == 0) return p;
         return ScanFor(p, lastChar, last, t.Params[1]);
-      case taSet:
-        return ScanSet(p, lastChar, last);
+      case taSet: return ScanSet(p, lastChar, last);
       case taMult1:
         if (t.NumChars > 0) return ScanFor(p, lastChar, last, t.Params[1]);
         if (t.NumChars < 0) return ScanSet(p, lastChar, last);
         return p <= lastChar ? p : last + 1;
-      case taAnyByte:
-        return p <= lastChar ? p : last + 1;
-      default:
-        return p;
+      case taAnyByte: return p <= lastChar ? p : last + 1;
+      default: return p;
     }
   }
 
@@ -171,14 +174,13 @@ class Matcher {
         if (p > L_ || !Member(k, At(p))) return false;
         break;
       case taMult0:
-      case taOpti:
-        break;
+      case taOpti: break;
       case taMult1:
         if (Rep(k, p) == 0) return false;
         break;
     }
     t.ValidFrom = p;  // 2.
-    if (k == n_) {    // 3. the last token ends the match
+    if (k == n_) {  // 3. the last token ends the match
       switch (t.Action) {
         case taNormal: end_ = p + t.NumChars - 1; break;
         case taAnyByte:
@@ -257,8 +259,8 @@ bool TGrep::MatchString(StringView Instring, int32_t& MatchPos) {
   const size_t need = rowWords * static_cast<size_t>(FLengRegExp);
   if (FFailMemo.size() < need) FFailMemo.resize(need, 0);
 
-  Matcher m(FregExp, FLengRegExp, FHighMembers, Instring, L, FIgnoreCase, FFailMemo.data(),
-            start, rowWords);
+  Matcher m(FregExp, FLengRegExp, FHighMembers, Instring, L, FIgnoreCase, FFailMemo.data(), start,
+            rowWords);
   // Start positions: start, then start + 1, start + 2, ... while the one
   // tried last is below L, so at least one further start is tried (from a
   // start at L the end of the text, L + 1, is tried too); only start when the

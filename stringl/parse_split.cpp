@@ -68,8 +68,7 @@ void QuotedStep(Char c, Char delim, Char quote, String& name, TQuotedStrState& s
         state = vsEnd;
       }
       return;
-    case vsEnd:
-      return;
+    case vsEnd: return;
   }
 }
 

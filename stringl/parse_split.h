@@ -22,7 +22,8 @@ namespace kvo {
 // when `delim` does not occur (an empty `delim` never occurs).
 //   SplitString(u"key = value", u"=", true, b, a)   -> b == u"key", a == u"value"
 //   SplitString(u"key = value", u"=", false, b, a)  -> u"key ", u" value"
-KVO_API void SplitString(StringView text, StringView delim, bool trim, String& before, String& after);
+KVO_API void SplitString(StringView text, StringView delim, bool trim, String& before,
+                         String& after);
 
 // ExtractBeforeTrigger, ExtractAfterTrigger
 //

@@ -108,7 +108,8 @@ int32_t DetectNextTagInString(StringView text, int32_t& startPos, int32_t& endPo
   closing = false;
   const size_t n = text.size();
   // 0-based inclusive range [from, last].
-  const size_t last = (endPos < 1 || static_cast<size_t>(endPos) > n) ? n : static_cast<size_t>(endPos);
+  const size_t last =
+      (endPos < 1 || static_cast<size_t>(endPos) > n) ? n : static_cast<size_t>(endPos);
   size_t from = startPos < 1 ? 0 : static_cast<size_t>(startPos) - 1;
   startPos = 0;
   endPos = 0;

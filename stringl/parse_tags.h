@@ -47,9 +47,10 @@ namespace kvo {
 //   u"<!-- x --><Item a=\"1\">x</ITEM>" with {u"item", u"other"}:
 //   0, attributes u"a=\"1\"", contents u"x"
 KVO_API int32_t ReadNextTagInString(StringView text, int32_t& pos, std::span<const String> tags,
-                            String& attributes, String& contents);
-inline int32_t ReadNextTagInString(StringView text, int32_t& pos, std::initializer_list<String> tags,
-                                   String& attributes, String& contents) {
+                                    String& attributes, String& contents);
+inline int32_t ReadNextTagInString(StringView text, int32_t& pos,
+                                   std::initializer_list<String> tags, String& attributes,
+                                   String& contents) {
   return ReadNextTagInString(text, pos, std::span<const String>(tags.begin(), tags.size()),
                              attributes, contents);
 }
@@ -71,7 +72,8 @@ inline int32_t ReadNextTagInString(StringView text, int32_t& pos, std::initializ
 //   u"ab <B x=1>c</b>" from 1 with {u"b", u""}: 0, startPos 4, endPos 10,
 //   attributes u"x=1", closing false; then from 11: 0, 12 ... 15, closing true
 KVO_API int32_t DetectNextTagInString(StringView text, int32_t& startPos, int32_t& endPos,
-                              std::span<const String> tags, String& attributes, bool& closing);
+                                      std::span<const String> tags, String& attributes,
+                                      bool& closing);
 inline int32_t DetectNextTagInString(StringView text, int32_t& startPos, int32_t& endPos,
                                      std::initializer_list<String> tags, String& attributes,
                                      bool& closing) {

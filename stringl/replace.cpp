@@ -37,10 +37,10 @@ constexpr std::array<Diphthong, 8> kDiphthongs{{
     {246, u'o', u'e', false},  // ö
     {252, u'u', u'e', false},  // ü
     {223, u's', u's', false},  // ß
-    {196, u'A', u'E', true},   // Ä
-    {214, u'O', u'E', true},   // Ö
-    {220, u'U', u'E', true},   // Ü
-    {181, u'u', 0, false},     // µ
+    {196, u'A', u'E', true},  // Ä
+    {214, u'O', u'E', true},  // Ö
+    {220, u'U', u'E', true},  // Ü
+    {181, u'u', 0, false},  // µ
 }};
 
 constexpr bool IsAsciiLower(Char c) { return c >= u'a' && c <= u'z'; }

@@ -28,7 +28,7 @@ KVO_API String ReplaceCharInString(StringView text, Char oldChar, Char newChar);
 // Cost: one pass over the text, the result built once (a case-insensitive
 // call lower-cases one copy of the text and of `search`).
 KVO_API String ReplaceStringInString(StringView text, StringView search, StringView replacement,
-                             bool ignoreCase);
+                                     bool ignoreCase);
 
 // RemoveCharInString
 //

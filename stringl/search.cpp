@@ -105,8 +105,7 @@ int32_t CountCharInString(Char c, StringView text, bool caseSensitive) {
   return count;
 }
 
-int32_t NumberedPos(StringView search, StringView text, int32_t start, int32_t n,
-                    bool ignoreCase) {
+int32_t NumberedPos(StringView search, StringView text, int32_t start, int32_t n, bool ignoreCase) {
   if (search.empty() || n <= 0) return 0;
   const size_t from = start < 1 ? 0 : static_cast<size_t>(start) - 1;
   if (from >= text.size()) return 0;
@@ -139,7 +138,8 @@ int32_t NumberedPosBw(StringView search, StringView text, int32_t start, int32_t
 int32_t PosLast(StringView search, StringView text) {
   if (search.empty()) return 0;
   size_t found = npos;
-  for (size_t i = FindFrom(text, search, 0); i != npos; i = FindFrom(text, search, i + search.size()))
+  for (size_t i = FindFrom(text, search, 0); i != npos;
+       i = FindFrom(text, search, i + search.size()))
     found = i;
   return found == npos ? 0 : static_cast<int32_t>(found + 1);
 }

@@ -45,7 +45,7 @@ KVO_API int32_t CountCharInString(Char c, StringView text, bool caseSensitive);
 // beyond the end of the text, or there are fewer than n occurrences.
 //   NumberedPos(u"ab", u"xxabyyab", 1, 2, false) == 7
 KVO_API int32_t NumberedPos(StringView search, StringView text, int32_t start, int32_t n,
-                    bool ignoreCase);
+                            bool ignoreCase);
 
 // NumberedPosBw
 //
@@ -57,7 +57,7 @@ KVO_API int32_t NumberedPos(StringView search, StringView text, int32_t start, i
 //   NumberedPosBw(u"bc", u"abcabc", 6, 1, false) == 5   (n = 2: 2)
 //   NumberedPosBw(u"bc", u"abcabc", 5, 1, false) == 2
 KVO_API int32_t NumberedPosBw(StringView search, StringView text, int32_t start, int32_t n,
-                      bool ignoreCase);
+                              bool ignoreCase);
 
 // PosLast
 //

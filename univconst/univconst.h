@@ -24,6 +24,7 @@
 
 namespace kvo {
 
+// clang-format off
 // Mathematical constants.
 inline constexpr long double uc_e = 2.71828182845904523521L;             // e
 inline constexpr long double uc_etom1 = 0.367879441171442321610L;        // 1/e
@@ -41,6 +42,7 @@ inline constexpr long double uc_sqrt2 = 1.41421356237309504887L;         // sqrt
 inline constexpr long double uc_sqrt2pi = 2.50662827463100050225L;       // sqrt(2 pi)
 inline constexpr long double uc_sqrt2pitom1 = 0.398942280401432677927L;  // 1/sqrt(2 pi)
 inline constexpr long double uc_GoldenR = 1.61803398874989484810L;       // (1 + sqrt 5)/2
+// clang-format on
 
 // Range limits of the floating types: smallest and largest magnitudes of a
 // 48-bit real format (uc_MinReal, uc_MaxReal), of single, of double and of
@@ -59,15 +61,15 @@ inline constexpr long double uc_MinExtended = 3.64519953188247460253E-4951L;
 inline constexpr long double uc_MaxExtended = 1.1E4932L;
 
 // Natural logarithms of the range limits above.
-inline constexpr long double uc_lnMinDouble = -744.428132217636701284L;    // ln 5.0E-324
-inline constexpr long double uc_lnMaxDouble = 709.726836893228241077L;     // ln 1.7E308
-inline constexpr long double uc_lnMaxExtended = 11356.4449888264376387L;   // ln 1.1E4932
+inline constexpr long double uc_lnMinDouble = -744.428132217636701284L;  // ln 5.0E-324
+inline constexpr long double uc_lnMaxDouble = 709.726836893228241077L;  // ln 1.7E308
+inline constexpr long double uc_lnMaxExtended = 11356.4449888264376387L;  // ln 1.1E4932
 inline constexpr long double uc_lnMinExtended = -11398.8178615680581167L;  // ln 3.6E-4951
-inline constexpr long double uc_lnMaxInt64 = 43.6682723752765544929L;      // ln (2^63 - 1)
-inline constexpr long double uc_lnMinReal = -88.7361078897753533315L;      // ln 2.9E-39
-inline constexpr long double uc_lnMaxReal = 88.0288617848359063942L;       // ln 1.7E38
-inline constexpr long double uc_lnMinSingle = -103.210864076623891401L;    // ln 1.5E-45
-inline constexpr long double uc_lnMaxSingle = 88.7220089653958517012L;     // ln 3.4E38
+inline constexpr long double uc_lnMaxInt64 = 43.6682723752765544929L;  // ln (2^63 - 1)
+inline constexpr long double uc_lnMinReal = -88.7361078897753533315L;  // ln 2.9E-39
+inline constexpr long double uc_lnMaxReal = 88.0288617848359063942L;  // ln 1.7E38
+inline constexpr long double uc_lnMinSingle = -103.210864076623891401L;  // ln 1.5E-45
+inline constexpr long double uc_lnMaxSingle = 88.7220089653958517012L;  // ln 3.4E38
 
 // uc_LnFactorial
 //

@@ -177,7 +177,8 @@ inline TShortStringPool::TShortStringPool() {
 inline TShortStringPool::TShortStringPool(const TShortStringPool& Other)
     : FNumPoolAddr(Other.FNumPoolAddr), FFirstFree(Other.FFirstFree), FFitFrom(Other.FFitFrom) {
   FStgPool.reserve(Other.FStgPool.size());
-  for (const auto& block : Other.FStgPool) FStgPool.push_back(std::make_unique<TStringPool>(*block));
+  for (const auto& block : Other.FStgPool)
+    FStgPool.push_back(std::make_unique<TStringPool>(*block));
 }
 
 inline TShortStringPool& TShortStringPool::operator=(const TShortStringPool& Other) {

@@ -34,8 +34,6 @@ inline double Clamp01(double x) {
 // Channel
 //
 // An integer limited to a colour channel 0 .. 255.
-inline int32_t Channel(int64_t v) {
-  return v < 0 ? 0 : (v > 255 ? 255 : static_cast<int32_t>(v));
-}
+inline int32_t Channel(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : static_cast<int32_t>(v)); }
 
 }  // namespace kvo::internal

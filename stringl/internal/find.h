@@ -40,8 +40,8 @@ inline size_t FindFrom(StringView text, StringView pat, size_t from) {
   while (i + 8 <= last + 1) {
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpeq_epi16(a, vfirst), _mm_cmpeq_epi16(b, vlast))));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, vfirst), _mm_cmpeq_epi16(b, vlast))));
     while (mask != 0) {
       unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
       size_t k = i + bit / 2;  // two mask bits per 16-bit lane

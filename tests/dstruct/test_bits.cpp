@@ -44,7 +44,7 @@ TEST(LogicOp, AppliesEachOperationToBytes) {
     uint8_t expected;
   };
   // t = 0b1100'1010, s = 0b1010'0110
-  const Case cases[] = {{loAND, 0x82}, {loOR, 0xEE},     {loXOR, 0x6C},
+  const Case cases[] = {{loAND, 0x82},    {loOR, 0xEE},    {loXOR, 0x6C},
                         {loANDNot, 0x48}, {loORNot, 0xDB}, {loXORNot, 0x93}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.op));
@@ -64,8 +64,8 @@ TEST(BitFld, ValidIndexesRunFromZeroToSizeInclusive) {
   EXPECT_EQ(f.CountTrueBits(), 1);
   EXPECT_EQ(f.FirstTrueBit(), 1000);
   // Outside: reads false, writes nothing.
-  for (int32_t ix : {1001, -1, 5000, std::numeric_limits<int32_t>::min(),
-                     std::numeric_limits<int32_t>::max()}) {
+  for (int32_t ix :
+       {1001, -1, 5000, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
     SCOPED_TRACE(ix);
     f.SetBit(ix, true);
     f.ToggleBit(ix);
@@ -163,11 +163,11 @@ TEST(BitFld, RandomFillSetsExactlyTheCount) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
-      {1000, false, 600, 600},  {1000, false, 300, 300}, {1000, false, -3, 0},
+      {1000, false, 600, 600},   {1000, false, 300, 300},   {1000, false, -3, 0},
       {1000, false, 1000, 1000}, {1000, false, 5000, 1000}, {1000, false, 501, 501},
-      {1000, true, 50.0, 500},  {1000, true, 100.0, 1000}, {1000, true, 250.0, 1000},
-      {1000, true, -1.0, 0},    {1000, true, nan, 0},      {10, true, 25.0, 2},
-      {10, true, 15.0, 2},      {10, true, 45.0, 4},       {1, false, 1, 1},
+      {1000, true, 50.0, 500},   {1000, true, 100.0, 1000}, {1000, true, 250.0, 1000},
+      {1000, true, -1.0, 0},     {1000, true, nan, 0},      {10, true, 25.0, 2},
+      {10, true, 15.0, 2},       {10, true, 45.0, 4},       {1, false, 1, 1},
       {1, false, 0, 0},
   };
   RandSeed = 12345;
@@ -176,10 +176,8 @@ TEST(BitFld, RandomFillSetsExactlyTheCount) {
     TBitFld f;
     f.SetSize(c.size);
     f.Invert();  // fills start from any state
-    if (c.percent)
-      f.RandomFill(c.amount);
-    else
-      f.RandomFill(static_cast<int32_t>(c.amount));
+    if (c.percent) f.RandomFill(c.amount);
+    else f.RandomFill(static_cast<int32_t>(c.amount));
     EXPECT_EQ(f.CountTrueBits(), c.expected);
     // The bits after Size end clear.
     f.SetSize(c.size + 7);
@@ -251,8 +249,7 @@ TEST(BitFld, OperationsMatchABoolVectorModel) {
           model.resize(static_cast<size_t>(n) + 1, false);
         }
         break;
-      default:
-        ASSERT_EQ(f.GetBit(ix), inside && model[static_cast<size_t>(ix)]);
+      default: ASSERT_EQ(f.GetBit(ix), inside && model[static_cast<size_t>(ix)]);
     }
   }
   ASSERT_EQ(BitsOf(f), model);

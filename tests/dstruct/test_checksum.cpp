@@ -40,8 +40,9 @@ TSHACode OpenSSLSHA1(const uint8_t* p, size_t n) {
 uint16_t BitwiseCRC16(uint16_t crc, const TBytes& b) {
   for (uint8_t x : b) {
     crc ^= static_cast<uint16_t>(x << 8);
-    for (int k = 0; k < 8; ++k) crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021)
-                                                     : static_cast<uint16_t>(crc << 1);
+    for (int k = 0; k < 8; ++k)
+      crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021)
+                           : static_cast<uint16_t>(crc << 1);
   }
   return crc;
 }
@@ -95,8 +96,8 @@ TEST(CRC, CountIsClampedToTheBuffer) {
 
 TEST(CRC, CRC16MatchesByteStepsAndBitwiseModel) {
   std::mt19937 rng(16);
-  for (size_t n : {size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{33}, size_t{1000},
-                   size_t{4099}}) {
+  for (size_t n :
+       {size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{33}, size_t{1000}, size_t{4099}}) {
     SCOPED_TRACE(n);
     const TBytes b = RandomBytes(rng, n);
     for (TCRC16Mode mode : {crcZModem, crcCCITT}) {

@@ -111,8 +111,12 @@ TEST(Base64, RFC4648Vectors) {
   struct Case {
     std::string plain, coded;
   };
-  const Case cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                        {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+  const Case cases[] = {{"", ""},
+                        {"f", "Zg=="},
+                        {"fo", "Zm8="},
+                        {"foo", "Zm9v"},
+                        {"foob", "Zm9vYg=="},
+                        {"fooba", "Zm9vYmE="},
                         {"foobar", "Zm9vYmFy"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plain);
@@ -124,8 +128,8 @@ TEST(Base64, RFC4648Vectors) {
 
 TEST(Base64, EachLineIsTheEncodingOfItsBytes) {
   std::mt19937 rng(64);
-  for (size_t n : {size_t{44}, size_t{45}, size_t{46}, size_t{90}, size_t{1000},
-                   size_t{65520}, size_t{65521}, size_t{200003}}) {
+  for (size_t n : {size_t{44}, size_t{45}, size_t{46}, size_t{90}, size_t{1000}, size_t{65520},
+                   size_t{65521}, size_t{200003}}) {
     SCOPED_TRACE(n);
     const std::string in = RandomBytes(rng, n);
     EXPECT_EQ(Encode64(in, false), OpenSSLBase64(in));

@@ -143,14 +143,10 @@ TEST(NearestValue, DoublesTakeTheFirstOfEqualDistances) {
     int32_t expected;
   };
   const Case cases[] = {
-      {2.5, {1.0, 2.0, 3.0}, 1},
-      {2.5, {}, -1},
-      {-4, {5, -3, -5, 0}, 1},
-      {7, {7, 7}, 0},
-      {0, {nan, 3, nan}, 1},
-      {0, {inf, -inf}, -1},
-      {nan, {1, 2}, -1},
-      {0, {1.7e308, 1.69e308}, 1},  // a distance of 1.7e308 never counts
+      {2.5, {1.0, 2.0, 3.0}, 1}, {2.5, {}, -1},
+      {-4, {5, -3, -5, 0}, 1},   {7, {7, 7}, 0},
+      {0, {nan, 3, nan}, 1},     {0, {inf, -inf}, -1},
+      {nan, {1, 2}, -1},         {0, {1.7e308, 1.69e308}, 1},  // a distance of 1.7e308 never counts
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);

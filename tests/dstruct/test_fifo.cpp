@@ -90,12 +90,12 @@ TEST(Fifo, SetSizeKeepsTheOldestBytesThatFit) {
     std::deque<uint8_t> expected;
   };
   const Case cases[] = {
-      {0, {3, 4, 5, 6, 7}},     // ignored
-      {-2, {3, 4, 5, 6, 7}},    // ignored
-      {8, {3, 4, 5, 6, 7}},     // same size
-      {100, {3, 4, 5, 6, 7}},   // grows
-      {6, {3, 4, 5, 6, 7}},     // exactly fits
-      {4, {3, 4, 5}},           // the newest drop
+      {0, {3, 4, 5, 6, 7}},  // ignored
+      {-2, {3, 4, 5, 6, 7}},  // ignored
+      {8, {3, 4, 5, 6, 7}},  // same size
+      {100, {3, 4, 5, 6, 7}},  // grows
+      {6, {3, 4, 5, 6, 7}},  // exactly fits
+      {4, {3, 4, 5}},  // the newest drop
       {1, {}},
   };
   for (const Case& c : cases) {

@@ -82,8 +82,7 @@ TEST(RLEncoder, CodesRunsAsTheFormatSays) {
       {"pair of lead-in bytes", {L, L, 9}, {L, 2, L, L, 1, 9}},
       {"run of three", {4, 4, 4, 5, 5}, {L, 3, 4, L, 2, 5}},
       {"300 equal bytes", Repeat(300, 6), {L, 255, 6, L, 45, 6}},
-      {"exactly 255: the pending run is empty",
-       Cat({Repeat(255, 6)}), {L, 255, 6, L, 0, 6}},
+      {"exactly 255: the pending run is empty", Cat({Repeat(255, 6)}), {L, 255, 6, L, 0, 6}},
       {"256 then another byte", Cat({Repeat(256, 6), {7}}), {L, 255, 6, 6, L, 1, 7}},
   };
   for (const Case& c : cases) {
@@ -140,8 +139,7 @@ TEST(RLEncoder, FinishDeliversLongOutputInBlocks) {
     int32_t bufLeng;
     int calls;
   };
-  const Case cases[] = {{16, 8}, {102, 2}, {103, 1}, {5, 50},  {4, 100},
-                        {3, 35}, {2, 52},  {1, 103}};
+  const Case cases[] = {{16, 8}, {102, 2}, {103, 1}, {5, 50}, {4, 100}, {3, 35}, {2, 52}, {1, 103}};
   TBytes in;
   for (int i = 0; i < 100; ++i) in.push_back(static_cast<uint8_t>(i % 2));
   for (const Case& c : cases) {
@@ -179,10 +177,8 @@ TEST(RLEncoder, IncompleteFinalGroupsStandForNothing) {
     TBytes out;
   };
   const Case cases[] = {
-      {{1, 2}, rlData, {1, 2}},
-      {{1, L}, rlLeadin, {1}},
-      {{1, L, 200}, rlCnt, {1}},
-      {{L, 0, 5, 2}, rlData, {2}},  // a count of 0 stands for nothing
+      {{1, 2}, rlData, {1, 2}},  {{1, L}, rlLeadin, {1}},
+      {{1, L, 200}, rlCnt, {1}}, {{L, 0, 5, 2}, rlData, {2}},  // a count of 0 stands for nothing
       {{}, rlData, {}},
   };
   for (const Case& c : cases) {

@@ -118,7 +118,9 @@ TEST_F(StringArray, LongAndWideTextsAreCutOrReplaced) {
   t.SetString(1, 1, std::string(300, 'a'));
   EXPECT_EQ(t.GetString(1, 1), std::string(255, 'a'));
   t.SetString(0, 1, String(u"Gr\u00FC\u00DFe \u20AC1"));
-  EXPECT_EQ(t.GetString(0, 1), "Gr\xFC\xDF" "e ?1");
+  EXPECT_EQ(t.GetString(0, 1),
+            "Gr\xFC\xDF"
+            "e ?1");
   EXPECT_EQ(t.GetUnicodeString(0, 1), u"Gr\u00FC\u00DFe ?1");
   t.SetString(1, 1, String(400, u'b'));
   EXPECT_EQ(t.GetString(1, 1).size(), 255u);
@@ -136,12 +138,18 @@ TEST_F(StringArray, GetAsNumberReadsTrimmedTextWithCommaAsPoint) {
     double number;
     int32_t integer;
   } cases[] = {
-      {" 2,5 ", 2.5, 2},         {"", 0, 0},
-      {"   ", 0, 0},             {"2.5", 2.5, 2},
-      {"3.5", 3.5, 4},           {"-2.5", -2.5, -2},
-      {"-3000000000", -3e9, -2147483647}, {"1e12", 1e12, 2147483647},
-      {"+7E-1", 0.7, 1},         {"-2147483648", -2147483648.0, -2147483647},
-      {"2147483646.5", 2147483646.5, 2147483646}, {"0,49999", 0.49999, 0},
+      {" 2,5 ", 2.5, 2},
+      {"", 0, 0},
+      {"   ", 0, 0},
+      {"2.5", 2.5, 2},
+      {"3.5", 3.5, 4},
+      {"-2.5", -2.5, -2},
+      {"-3000000000", -3e9, -2147483647},
+      {"1e12", 1e12, 2147483647},
+      {"+7E-1", 0.7, 1},
+      {"-2147483648", -2147483648.0, -2147483647},
+      {"2147483646.5", 2147483646.5, 2147483646},
+      {"0,49999", 0.49999, 0},
   };
   int32_t r = 1;
   for (const Case& c : cases) {
@@ -165,8 +173,8 @@ TEST_F(StringArray, GetAsNumberRejectsTextThatIsNotANumber) {
       t.GetAsNumber(2, 3);
       ADD_FAILURE() << "no exception";
     } catch (const EKVODStructError& e) {
-      EXPECT_EQ(e.Message(), u"Class TStringArray: invalid numeric string: [2,3]: " +
-                                 FromLatin1(text));
+      EXPECT_EQ(e.Message(),
+                u"Class TStringArray: invalid numeric string: [2,3]: " + FromLatin1(text));
     }
     EXPECT_THROW(t.GetAsInteger(2, 3), EKVODStructError);
   }

@@ -105,9 +105,8 @@ TEST(StringArraySort, KeyHandlerMakesTheKeys) {
   // Keys are lower-cased after the handler.
   t.UnSort();
   FillColumn(t, 1, {"b", "a", "c"});
-  t.SetOnBeforeSortExchange([](TObject*, const String& in, String& out) {
-    out = in == u"c" ? u"A" : u"Z";
-  });
+  t.SetOnBeforeSortExchange(
+      [](TObject*, const String& in, String& out) { out = in == u"c" ? u"A" : u"Z"; });
   t.Sort(1, 0, true);
   EXPECT_EQ(ColumnTexts(t, 1).front(), "c");
 }
@@ -212,8 +211,8 @@ TEST(StringArrayFind, SubstringAndWholeText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int32_t col = 0, row = 0;
-    const bool found = c.exact ? t.FindCellExact(c.find, c.matchCase, c.colLow, c.colHigh,
-                                                 c.rowLow, c.rowHigh, col, row)
+    const bool found = c.exact ? t.FindCellExact(c.find, c.matchCase, c.colLow, c.colHigh, c.rowLow,
+                                                 c.rowHigh, col, row)
                                : t.FindCell(c.find, c.matchCase, c.colLow, c.colHigh, c.rowLow,
                                             c.rowHigh, col, row);
     EXPECT_EQ(found, c.found);
@@ -306,7 +305,7 @@ TEST(StringArrayEdit, RemoveRowKeepsTheOrderOfTheOthers) {
   FillColumn(t, 1, {"c", "a", "d", "b"});
   t.SetRowAttrib(4, 44);
   t.Sort(1, 0, false);  // d c b a
-  t.RemoveRow(2);       // "c", physical row 1
+  t.RemoveRow(2);  // "c", physical row 1
   EXPECT_EQ(ColumnTexts(t, 1), (Texts{"d", "b", "a"}));
   EXPECT_EQ(t.GetRowAttrib(2), 44);
   t.UnSort();
@@ -499,8 +498,9 @@ void ExpectSame(const TStringArray& t, const Model& m) {
 
 TEST(StringArrayModel, RandomOperationsAgreeWithAPlainModel) {
   std::mt19937 rng(20261212);
-  const char* pool[] = {"", "a", "A", "b", "B", "ab", "Ab", "abc", "b a", "z", "Z", "[",
-                        "\xE9", "10", "9", "long text of some length", "a "};
+  const char* pool[] = {"",    "a", "A", "b", "B",    "ab", "Ab", "abc",
+                        "b a", "z", "Z", "[", "\xE9", "10", "9",  "long text of some length",
+                        "a "};
   auto pick = [&](int n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
   for (int round = 0; round < 20; ++round) {
     TStringArray t;
@@ -509,7 +509,10 @@ TEST(StringArrayModel, RandomOperationsAgreeWithAPlainModel) {
       const int32_t n = m.NRows(), nc = m.ncol;
       const int32_t r = pick(n + 2), c = pick(nc + 2);  // sometimes outside
       switch (pick(14)) {
-        case 0: case 1: case 2: case 3: {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
           const std::string s = pool[pick(17)];
           t.SetString(c, r, s);
           if (r >= 1 && r <= n && c <= nc) m.At(r).cells[c] = s;
@@ -603,9 +606,7 @@ TEST(StringArrayModel, RandomOperationsAgreeWithAPlainModel) {
           if (c >= 1 && c <= nc) m.colAttrib[c - 1] = b;
           break;
         }
-        case 13:
-          t.GarbageCollection();
-          break;
+        case 13: t.GarbageCollection(); break;
       }
       SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step));
       ExpectSame(t, m);

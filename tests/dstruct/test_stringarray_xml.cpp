@@ -48,7 +48,9 @@ TEST_F(StringArrayXml, WritesTheDocumentedLayout) {
   ASSERT_TRUE(t.Resize(2, 3));
   t.SetString(0, 1, "first");
   t.SetString(2, 1, "a & b <c> \"d\"");
-  t.SetString(1, 3, "Gr\xFC\xDF" "e\r\n");
+  t.SetString(1, 3,
+              "Gr\xFC\xDF"
+              "e\r\n");
   t.SetRowAttrib(2, 4);
   t.SetColAttrib(1, 7);
   t.SaveAsXMLFile(File("t.xml"), u"prices");
@@ -59,7 +61,8 @@ TEST_F(StringArrayXml, WritesTheDocumentedLayout) {
             "<numrows>3</numrows>\r\n"
             "<cell col=\"0\" row=\"1\">first</cell>\r\n"
             "<cell col=\"2\" row=\"1\">a &amp; b &lt;c&gt; &quot;d&quot;</cell>\r\n"
-            "<cell col=\"1\" row=\"3\">Gr\xC3\xBC\xC3\x9F" "e&#13;&#10;</cell>\r\n"
+            "<cell col=\"1\" row=\"3\">Gr\xC3\xBC\xC3\x9F"
+            "e&#13;&#10;</cell>\r\n"
             "<rowattrib row=\"2\">4</rowattrib>\r\n"
             "<colattrib col=\"1\">7</colattrib>\r\n"
             "</strarray>\r\n");
@@ -134,8 +137,10 @@ TEST_F(StringArrayXml, ReadsFilesOfOtherToolsInTheSameFormat) {
              "<cell col=\"0\" row=\"1\">zero</cell><cell col=\"0\" row=\"1\">later wins</cell>"
              "<cell col=\"3\" row=\"1\">  a<!-- note -->b > c<!-- -->\n</cell>"
              "<cell col=\"2\" row=\"1\">&#x20AC; &#128512;</cell>"
-             "<cell col=\"1\" row=\"2\">" + std::string(300, 'L') + "</cell>"
-             "</strarray>");
+             "<cell col=\"1\" row=\"2\">" +
+                 std::string(300, 'L') +
+                 "</cell>"
+                 "</strarray>");
   TStringArray t;
   ASSERT_TRUE(t.LoadFromXMLFile(File("other.xml"), u"x"));
   EXPECT_EQ(t.NrOfColumns(), 3);
@@ -157,13 +162,15 @@ TEST_F(StringArrayXml, MalformedFilesLeaveTheTableUnchanged) {
       {"empty file", ""},
       {"no table", "<other/>"},
       {"no sizes", "<strarray><cell col=\"1\" row=\"1\">x</cell></strarray>"},
-      {"cell before the sizes", "<strarray><numcols>2</numcols><cell col=\"1\" row=\"1\">x</cell>"
-                                "<numrows>2</numrows></strarray>"},
+      {"cell before the sizes",
+       "<strarray><numcols>2</numcols><cell col=\"1\" row=\"1\">x</cell>"
+       "<numrows>2</numrows></strarray>"},
       {"zero rows", "<strarray><numcols>2</numcols><numrows>0</numrows></strarray>"},
       {"negative columns", "<strarray><numcols>-2</numcols><numrows>2</numrows></strarray>"},
       {"size not a number", "<strarray><numcols>2x</numcols><numrows>2</numrows></strarray>"},
-      {"hostile size", "<strarray><numcols>65535</numcols><numrows>2000000000</numrows>"
-                       "</strarray>"},
+      {"hostile size",
+       "<strarray><numcols>65535</numcols><numrows>2000000000</numrows>"
+       "</strarray>"},
       {"column outside", head + "<cell col=\"3\" row=\"1\">x</cell></strarray>"},
       {"row 0", head + "<cell col=\"1\" row=\"0\">x</cell></strarray>"},
       {"cell without row", head + "<cell col=\"1\">x</cell></strarray>"},
@@ -204,7 +211,8 @@ TEST_F(StringArrayXml, FailedSaveLeavesThePreviousFile) {
   TStringArray t;
   ASSERT_TRUE(t.Resize(3, 400));
   t.Fill(std::string_view("a cell text of some length"));
-  const int code = testing::TextSaveHitsTheLimit(4096, [&] { t.SaveAsXMLFile(File("t.xml"), u"x"); });
+  const int code =
+      testing::TextSaveHitsTheLimit(4096, [&] { t.SaveAsXMLFile(File("t.xml"), u"x"); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ReadBytes(dir.file("t.xml")), old);
   EXPECT_EQ(testing::FolderListing(dir.path()), std::vector<std::string>{"t.xml"});

@@ -1,13 +1,13 @@
 // The string pool behind TStringArray: storing, reading, first fit,
 // compaction, clearing, copying and swapping, checked against a plain model.
-#include "dstruct/internal/stringpool.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "dstruct/internal/stringpool.h"
 
 namespace kvo {
 namespace {
@@ -83,7 +83,8 @@ TEST(StringPool, StoresAndReadsTexts) {
   const std::vector<Case> cases = {
       {"empty", "", ""},
       {"one byte", "a", "a"},
-      {"every byte value kept", std::string("\0\x01\x7F\x80\xFF", 5), std::string("\0\x01\x7F\x80\xFF", 5)},
+      {"every byte value kept", std::string("\0\x01\x7F\x80\xFF", 5),
+       std::string("\0\x01\x7F\x80\xFF", 5)},
       {"longest", longest, longest},
       {"too long keeps its first 255", longest + "cut", longest},
   };
@@ -152,7 +153,7 @@ TEST(StringPool, CompactPacksEachBlockInVisitOrder) {
   pool.Store(cells[1], "bb");
   pool.Store(cells[2], "cccccc");
   pool.Store(cells[1], "bbbbbbbbb");  // leaves "bb" behind as garbage
-  pool.Store(cells[2], "");            // in place, 6 bytes of garbage
+  pool.Store(cells[2], "");  // in place, 6 bytes of garbage
   std::vector<uint32_t> order = {cells[3], cells[2], cells[1], cells[0]};
   CompactAll(pool, order);
   // Visit order 3 (no slot), 2, 1, 0: "" at 1, "bbbbbbbbb" at 2, "aaaa" at 12.
@@ -266,8 +267,10 @@ TEST(StringPool, AgreesWithThePlainModel) {
     if (step % 5000 == 0 || op <= 3) {
       ASSERT_EQ(cells, modelCells) << "step " << step;
       ASSERT_EQ(pool.NumBlocks(), static_cast<int32_t>(model.blocks.size()));
-      for (int32_t b = 1; b <= pool.NumBlocks(); ++b) ASSERT_EQ(pool.FirstFree(b), model.firstFree[b - 1]);
-      for (size_t i = 0; i < cells.size(); ++i) ASSERT_EQ(pool.Text(cells[i]), model.Text(modelCells[i]));
+      for (int32_t b = 1; b <= pool.NumBlocks(); ++b)
+        ASSERT_EQ(pool.FirstFree(b), model.firstFree[b - 1]);
+      for (size_t i = 0; i < cells.size(); ++i)
+        ASSERT_EQ(pool.Text(cells[i]), model.Text(modelCells[i]));
     }
   }
   EXPECT_GT(mostBlocks, 2u);  // the run did reach several blocks

@@ -1,9 +1,8 @@
-#include "kvobase/errors.h"
-
 #include <gtest/gtest.h>
 
 #include <type_traits>
 
+#include "kvobase/errors.h"
 #include "platform/classes.h"
 
 namespace kvo {

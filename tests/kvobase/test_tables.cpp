@@ -1,11 +1,10 @@
-#include "kvobase/tables.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <span>
 #include <string>
 
+#include "kvobase/tables.h"
 #include "platform/strings.h"
 
 namespace kvo {
@@ -98,9 +97,9 @@ TEST(Tables, ResolveCSVDelimiter) {
     TCSVDelimiters expected;
   };
   const Case cases[] = {
-      {u' ', csvBlank},      {u';', csvSemicolon},  {u',', csvComma},     {u':', csvColon},
-      {u'\t', csvTab},       {u'\0', csvUnknown},   {u'a', csvUnknown},   {u'.', csvUnknown},
-      {u'\n', csvUnknown},   {u'|', csvUnknown},    {u'\xA0', csvUnknown}, {u'\x013B', csvUnknown},
+      {u' ', csvBlank},    {u';', csvSemicolon}, {u',', csvComma},      {u':', csvColon},
+      {u'\t', csvTab},     {u'\0', csvUnknown},  {u'a', csvUnknown},    {u'.', csvUnknown},
+      {u'\n', csvUnknown}, {u'|', csvUnknown},   {u'\xA0', csvUnknown}, {u'\x013B', csvUnknown},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.c));
@@ -205,11 +204,10 @@ TEST(Tables, HtmlLatin1Entities) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {160, "&nbsp;"},  {161, "&iexcl;"},  {173, "&shy;"},    {188, "&frac14;"},
-      {191, "&iquest;"}, {192, "&Agrave;"}, {198, "&AElig;"},  {208, "&ETH;"},
-      {215, "&times;"}, {216, "&Oslash;"}, {222, "&THORN;"},  {223, "&szlig;"},
-      {240, "&eth;"},   {247, "&divide;"}, {254, "&thorn;"},  {255, "&yuml;"},
-      {159, ""},        {256, ""},         {0, ""},           {-1, ""},
+      {160, "&nbsp;"},   {161, "&iexcl;"}, {173, "&shy;"}, {188, "&frac14;"}, {191, "&iquest;"},
+      {192, "&Agrave;"}, {198, "&AElig;"}, {208, "&ETH;"}, {215, "&times;"},  {216, "&Oslash;"},
+      {222, "&THORN;"},  {223, "&szlig;"}, {240, "&eth;"}, {247, "&divide;"}, {254, "&thorn;"},
+      {255, "&yuml;"},   {159, ""},        {256, ""},      {0, ""},           {-1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

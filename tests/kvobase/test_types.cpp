@@ -1,9 +1,9 @@
-#include "kvobase/kvobase.h"
-
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <type_traits>
+
+#include "kvobase/kvobase.h"
 
 namespace kvo {
 namespace {
@@ -19,9 +19,9 @@ static_assert(sizeof(TBkgFill) == 1 && sizeof(TBoundingBox) == 1 && sizeof(TColo
               sizeof(TCrossHMode) == 1 && sizeof(TTxtLblAttachMode) == 1 &&
               sizeof(TTxtLblMode) == 1 && sizeof(TDegreeFormat) == 1 &&
               sizeof(TCSVDelimiters) == 1 && sizeof(TZoomPanMode) == 1 && sizeof(TLanguage) == 1 &&
-              sizeof(TVarKind) == 1 && sizeof(TMouseBoxState) == 1 &&
-              sizeof(TMouseActMode) == 1 && sizeof(TZoomState) == 1 && sizeof(TAlignment) == 1 &&
-              sizeof(TFontStyle) == 1 && sizeof(TPenStyle) == 1 && sizeof(TFontStyles) == 1);
+              sizeof(TVarKind) == 1 && sizeof(TMouseBoxState) == 1 && sizeof(TMouseActMode) == 1 &&
+              sizeof(TZoomState) == 1 && sizeof(TAlignment) == 1 && sizeof(TFontStyle) == 1 &&
+              sizeof(TPenStyle) == 1 && sizeof(TFontStyles) == 1);
 
 // Record layouts: fields in order, padding only for alignment.
 static_assert(sizeof(TPoint) == 8 && offsetof(TPoint, Y) == 4);

@@ -1,6 +1,8 @@
 // Reference values for the HSL and HSV conversions.
 #pragma once
 
+// clang-format off
+
 namespace kvo::colorsys_ref {
 
 // Generated with Python's colorsys module: rgb_to_hls and rgb_to_hsv of
@@ -659,3 +661,4 @@ constexpr HueRef kHueRefs[] = {
 };
 
 }  // namespace kvo::colorsys_ref
+// clang-format on

@@ -46,7 +46,8 @@ TEST(ColorArrayNew, IsARainbowOf1000) {
   TColorArray a;
   EXPECT_EQ(a.Size(), 1000);
   EXPECT_EQ(a.GetColorElem(1000), 0x000040);
-  EXPECT_EQ(a.GetColorElem(1), InterpolateColor(ColorArray_Rainbow[0], ColorArray_Rainbow[1], 0.01));
+  EXPECT_EQ(a.GetColorElem(1),
+            InterpolateColor(ColorArray_Rainbow[0], ColorArray_Rainbow[1], 0.01));
   a.Fill(0);
   a.Restore();  // the constructor backed the rainbow up
   EXPECT_EQ(a.GetColorElem(1000), 0x000040);
@@ -190,7 +191,8 @@ TEST_F(Palette, LogTransform) {
   EXPECT_EQ(after.back(), before.back());
   EXPECT_NE(after, before);
   // Position i takes the colour of position round(ln(i) * N / ln(N)) + 1.
-  EXPECT_EQ(after[1], before[static_cast<size_t>(std::lround(std::log(2.0) * 50 / std::log(50.0)))]);
+  EXPECT_EQ(after[1],
+            before[static_cast<size_t>(std::lround(std::log(2.0) * 50 / std::log(50.0)))]);
 
   SetColors({0x42});
   pal.LogTransform(1);
@@ -376,9 +378,8 @@ TEST_F(Palette, FailedStoreLeavesThePreviousFile) {
   const std::string name = dir.file("p.pal");
   WriteAll(name, "1 1\r\n00123456\r\n");
   pal.SetSize(2000);
-  const int code = testing::WithFileSizeLimit(4096, [&] {
-    return pal.StoreOnFile(1, pal.Size(), FromUtf8(name)) ? 1 : 0;
-  });
+  const int code = testing::WithFileSizeLimit(
+      4096, [&] { return pal.StoreOnFile(1, pal.Size(), FromUtf8(name)) ? 1 : 0; });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ReadAll(name), "1 1\r\n00123456\r\n");
   EXPECT_EQ(testing::FolderListing(dir.path()), std::vector<std::string>{"p.pal"});

@@ -27,8 +27,8 @@ TEST(ColorMixing, InterpolateClampsRatioAndTruncates) {
       {0x00102030, 0x00405060, 7.0, 0x00405060},
       {static_cast<TColor>(0xFF102030u), 0x00405060, 0.0, 0x00102030},  // high byte cleared
       {0x00102030, static_cast<TColor>(0xAA405060u), 1.0, 0x00405060},
-      {kBlack, kWhite, 0.5, 0x007F7F7F},           // 127.5 truncates
-      {kWhite, kBlack, 0.5, 0x007F7F7F},           // (0 - 255) * 0.5 + 255 = 127.5
+      {kBlack, kWhite, 0.5, 0x007F7F7F},  // 127.5 truncates
+      {kWhite, kBlack, 0.5, 0x007F7F7F},  // (0 - 255) * 0.5 + 255 = 127.5
       {0x000000FF, 0x00000000, 0.999, 0x00000000},  // 255 - 254.745 = 0.255 -> 0
       {kBlack, kWhite, std::nan(""), kBlack},
   };
@@ -75,11 +75,21 @@ TEST(ColorHexText, ReadsLikeTheFileReader) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {u"  $0000ff  ", 0xFF},    {u"12G4", 0x12},          {u"", 0},
-      {u"     ", 0},             {u"123456789", 0x23456789}, {u"FF000005", 0xFF000005},
-      {u"$ 0F", 0x0F},           {u"\t12", 0},             {u"$$12", 0},
-      {u"  $00ff00ZZ", 0xFF00},  {u"abcdef", 0xABCDEF},    {u"12 34", 0x12},
-      {u"ffffffff", 0xFFFFFFFF}, {u"$", 0},                {u"g", 0},
+      {u"  $0000ff  ", 0xFF},
+      {u"12G4", 0x12},
+      {u"", 0},
+      {u"     ", 0},
+      {u"123456789", 0x23456789},
+      {u"FF000005", 0xFF000005},
+      {u"$ 0F", 0x0F},
+      {u"\t12", 0},
+      {u"$$12", 0},
+      {u"  $00ff00ZZ", 0xFF00},
+      {u"abcdef", 0xABCDEF},
+      {u"12 34", 0x12},
+      {u"ffffffff", 0xFFFFFFFF},
+      {u"$", 0},
+      {u"g", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
@@ -185,7 +195,8 @@ TEST(ColorModels, RoundTripsOverAGrid) {
         ColorToHSI(c, x, y, z);
         ASSERT_EQ(HSItoColor(x < 0 ? 0 : x, y, z), c);
         uint8_t R, G, B;
-        RGBtoCMY(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), x, y, z);
+        RGBtoCMY(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), x, y,
+                 z);
         double k;
         CMYtoCMYK(x, y, z, k);
         CMYKtoCMY(x, y, z, k);
@@ -246,8 +257,8 @@ TEST(ColorModels, HueNormalisation) {
     double same;  // the hue it must act as
   };
   // HSL and HSI wrap; HSV replaces out-of-range hues by 0.
-  const Case wrapping[] = {{-30, 330}, {360, 0}, {-360, 0}, {390, 30}, {720, 0}, {-400, 320}, {1110, 30},
-                           {INFINITY, 0}, {NAN, 0}};
+  const Case wrapping[] = {{-30, 330},  {360, 0},   {-360, 0},     {390, 30}, {720, 0},
+                           {-400, 320}, {1110, 30}, {INFINITY, 0}, {NAN, 0}};
   for (const Case& c : wrapping) {
     SCOPED_TRACE(c.h);
     if (std::isfinite(c.h) && std::fabs(c.h) < 1e10) {
@@ -263,7 +274,7 @@ TEST(ColorModels, HueNormalisation) {
     EXPECT_EQ(HSVtoColor(h, 1, 1), 0x000000FF);
   }
   EXPECT_EQ(HSLtoColor(120, 7, 0.5), 0x0000FF00);  // S clamped
-  EXPECT_EQ(HSVtoColor(0, 0, 2), 0x00FFFFFF);       // V clamped
+  EXPECT_EQ(HSVtoColor(0, 0, 2), 0x00FFFFFF);  // V clamped
   EXPECT_EQ(HSLtoColor(0, NAN, NAN), 0x00000000);
 }
 
@@ -300,11 +311,16 @@ TEST(ColorModels, Gray) {
     int r, g, b, gray;
   };
   const Case cases[] = {
-      {255, 255, 255, 255}, {0, 0, 255, 28}, {0, 0, 0, 0}, {5, 0, 0, 2},  // 1.5 -> 2
-      {0, 0, 5, 1},         // 0.55 -> 1
-      {15, 0, 0, 4},        // 4.5 -> 4 (even)
-      {1, 1, 1, 1},         {100, 50, 10, 61},            // 30 + 29.5 + 1.1 = 60.6
-      {-10, 0, 0, -3},      {2147483647, 2147483647, 2147483647, 2147483647},
+      {255, 255, 255, 255},
+      {0, 0, 255, 28},
+      {0, 0, 0, 0},
+      {5, 0, 0, 2},  // 1.5 -> 2
+      {0, 0, 5, 1},  // 0.55 -> 1
+      {15, 0, 0, 4},  // 4.5 -> 4 (even)
+      {1, 1, 1, 1},
+      {100, 50, 10, 61},  // 30 + 29.5 + 1.1 = 60.6
+      {-10, 0, 0, -3},
+      {2147483647, 2147483647, 2147483647, 2147483647},
       {-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1},
       // The 80-bit weights put these sums just below the half that the
       // exact decimal sums (29.5, 47.5) would round up to the even 30, 48.
@@ -326,9 +342,10 @@ TEST(Wavelength, BandsAndFading) {
     TColor expected;  // with Gamma 1
   };
   const Case cases[] = {
-      {379, 0x000000}, {780, 0x000000}, {645, 0x0000FF}, {440, 0xFF0000}, {490, 0xFFFF00},
-      {510, 0x00FF00}, {580, 0x00FFFF}, {700, 0x0000FF}, {-5, 0x000000},  {2000000000, 0x000000},
-      {740, 0x0000A6},  // f = 40 * 0.7 / 80 + 0.3 = 0.65; 255 * 0.65 = 165.75
+      {379, 0x000000}, {780, 0x000000},        {645, 0x0000FF}, {440, 0xFF0000},
+      {490, 0xFFFF00}, {510, 0x00FF00},        {580, 0x00FFFF}, {700, 0x0000FF},
+      {-5, 0x000000},  {2000000000, 0x000000}, {740, 0x0000A6},  // f = 40 * 0.7 / 80 + 0.3 = 0.65;
+                                                                 // 255 * 0.65 = 165.75
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nm);

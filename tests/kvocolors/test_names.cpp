@@ -23,8 +23,8 @@ TEST(NamedColors, TableShape) {
   for (size_t i = 0; i < AllKVOColors.size(); ++i) {
     lowered.insert(Lower(AllKVOColorNames[i]));
     EXPECT_EQ(static_cast<uint32_t>(AllKVOColors[i]) >> 24, 0u) << i;
-    if (std::find(AllKVOColors.begin(), AllKVOColors.begin() + static_cast<std::ptrdiff_t>(i), AllKVOColors[i]) !=
-        AllKVOColors.begin() + static_cast<std::ptrdiff_t>(i))
+    if (std::find(AllKVOColors.begin(), AllKVOColors.begin() + static_cast<std::ptrdiff_t>(i),
+                  AllKVOColors[i]) != AllKVOColors.begin() + static_cast<std::ptrdiff_t>(i))
       ++repeated;
   }
   EXPECT_EQ(lowered.size(), 466u);  // distinct, also ignoring case
@@ -53,9 +53,10 @@ TEST(NamedColors, X11AndPredefinedAreTableValues) {
   EXPECT_EQ(X11Colors[114], AllKVOColors[static_cast<size_t>(FindKVOColorName(u"RebeccaPurple"))]);
   EXPECT_EQ(X11Colors[144], 0x32CD9A);
   for (TColor c : X11Colors) EXPECT_NE(ObtainColorName(c), ColorToHexStr(c));
-  const char16_t* first20[] = {u"Black", u"Maroon", u"Green",  u"Olive",   u"Navy",  u"Purple",     u"Teal",
-                               u"Gray",  u"Silver", u"Red",    u"Lime",    u"Yellow", u"Blue",      u"Fuchsia",
-                               u"Aqua",  u"White",  u"MoneyGreen", u"SkyBlue", u"Cream", u"MedGray"};
+  const char16_t* first20[] = {u"Black",  u"Maroon",     u"Green",   u"Olive",   u"Navy",
+                               u"Purple", u"Teal",       u"Gray",    u"Silver",  u"Red",
+                               u"Lime",   u"Yellow",     u"Blue",    u"Fuchsia", u"Aqua",
+                               u"White",  u"MoneyGreen", u"SkyBlue", u"Cream",   u"MedGray"};
   for (size_t i = 0; i < 20; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(PredefinedColors[i], AllKVOColors[static_cast<size_t>(FindKVOColorName(first20[i]))]);
@@ -72,8 +73,9 @@ TEST(NamedColors, ObtainColorName) {
     uint32_t value;
     const char16_t* name;
   };
-  const Case cases[] = {{0x00FFFF00, u"Aqua"},     {0x00FF00FF, u"Fuchsia"},  {0xFF00000F, u"FF00000F"},
-                        {0x00123456, u"00123456"}, {0x00800000, u"Navy"},     {0x0000FF00, u"Lime"},
+  const Case cases[] = {{0x00FFFF00, u"Aqua"},     {0x00FF00FF, u"Fuchsia"},
+                        {0xFF00000F, u"FF00000F"}, {0x00123456, u"00123456"},
+                        {0x00800000, u"Navy"},     {0x0000FF00, u"Lime"},
                         {0x0100FF00, u"0100FF00"}, {0x0032CD9A, u"OliveDrab3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.name));

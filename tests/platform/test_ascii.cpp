@@ -1,6 +1,6 @@
-#include "platform/ascii.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/ascii.h"
 
 namespace kvo {
 namespace {
@@ -16,7 +16,9 @@ TEST(AsciiCase, OnlyTheAsciiLettersChange) {
     SCOPED_TRACE(u);
     ASSERT_EQ(AsciiToLower(c), upper ? static_cast<Char>(u + 32) : c);
     ASSERT_EQ(AsciiToUpper(c), lower ? static_cast<Char>(u - 32) : c);
-    if (u < 256) ASSERT_EQ(AsciiLowerTable[u], AsciiToLower(c));
+    if (u < 256) {
+      ASSERT_EQ(AsciiLowerTable[u], AsciiToLower(c));
+    }
   }
 }
 
@@ -29,12 +31,12 @@ TEST(AsciiCase, EqualIgnoreCase) {
       {u"", u"", true},
       {u"Am/Pm", u"aM/pM", true},
       {u"ZAPFcHanCery", u"zapfchancery", true},
-      {u"abc", u"abcd", false},           // length differs
+      {u"abc", u"abcd", false},  // length differs
       {u"abcd", u"abc", false},
-      {u"@[`{", u"`{@[", false},          // the neighbours of the letters do not fold
-      {u"\u00C4", u"\u00E4", false},      // Latin-1 letters keep their case
-      {u"\u0130", u"i", false},           // nor does anything above 255
-      {u"a\0b"sv, u"A\0B"sv, true},           // NUL is an ordinary character
+      {u"@[`{", u"`{@[", false},  // the neighbours of the letters do not fold
+      {u"\u00C4", u"\u00E4", false},  // Latin-1 letters keep their case
+      {u"\u0130", u"i", false},  // nor does anything above 255
+      {u"a\0b"sv, u"A\0B"sv, true},  // NUL is an ordinary character
       {u"a\0b"sv, u"A\0C"sv, false},
   };
   for (const Case& c : cases) {

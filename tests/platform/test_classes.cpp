@@ -1,10 +1,9 @@
-#include "platform/classes.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/classes.h"
 #include "platform/exceptions.h"
 
 namespace kvo {

@@ -1,7 +1,4 @@
-#include "platform/convert.h"
-
 #include <gtest/gtest.h>
-
 #include <locale.h>
 #include <stdlib.h>
 
@@ -12,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/convert.h"
 #include "platform/exceptions.h"
 
 namespace kvo {
@@ -26,12 +24,23 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
     long double x, expected;
   };
   const Case cases[] = {
-      {0.5L, 0},          {1.5L, 2},           {2.5L, 2},         {-0.5L, 0},
-      {-1.5L, -2},        {-2.5L, -2},         {0.49999999999999999998L, 0},
-      {-0.4L, 0},         {-0.6L, -1},         {2.4L, 2},         {-2.6L, -3},
-      {0x1p62L + 0.5L, 0x1p62L},               {0x1p62L + 1.5L, 0x1p62L + 2},
-      {-0x1p62L - 1.5L, -0x1p62L - 2},         {0x1p63L, 0x1p63L},
-      {-0x1p63L + 0.5L, -0x1p63L},             {1e30L, 1e30L},
+      {0.5L, 0},
+      {1.5L, 2},
+      {2.5L, 2},
+      {-0.5L, 0},
+      {-1.5L, -2},
+      {-2.5L, -2},
+      {0.49999999999999999998L, 0},
+      {-0.4L, 0},
+      {-0.6L, -1},
+      {2.4L, 2},
+      {-2.6L, -3},
+      {0x1p62L + 0.5L, 0x1p62L},
+      {0x1p62L + 1.5L, 0x1p62L + 2},
+      {-0x1p62L - 1.5L, -0x1p62L - 2},
+      {0x1p63L, 0x1p63L},
+      {-0x1p63L + 0.5L, -0x1p63L},
+      {1e30L, 1e30L},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.x));
@@ -114,7 +123,7 @@ TEST(StrToInt, Table) {
       {u"12abc", false, 0, false, 0},
       {u"\t12", false, 0, false, 0},  // only code 32 is a blank
       {u"1.0", false, 0, false, 0},
-      {u"$FF", false, 0, false, 0},   // no hexadecimal form
+      {u"$FF", false, 0, false, 0},  // no hexadecimal form
       {u"0x10", false, 0, false, 0},
       {u"\x0661", false, 0, false, 0},  // ARABIC-INDIC DIGIT ONE is not a digit here
   };
@@ -196,7 +205,7 @@ TEST(StrToFloat, Accepted) {
       {u"123456789012345678901234567890", 1.2345678901234568e29},
       {u"1.7976931348623157e308", 1.7976931348623157e308},
       {u"4.9406564584124654e-324", 4.9406564584124654e-324},  // smallest denormal
-      {u"1e-400", 0.0},                                         // below: zero
+      {u"1e-400", 0.0},  // below: zero
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(U8(c.text));
@@ -213,10 +222,9 @@ TEST(StrToFloat, OverflowGivesInfinity) {
 }
 
 TEST(StrToFloat, Refused) {
-  const char16_t* cases[] = {
-      u"",     u"  ",   u".",     u"-",    u"+.",    u"1,5",  u"1.5.2", u"1e",  u"1e+",
-      u"e5",   u"1 .5", u"12abc", u"INF",  u"NaN",   u"0x1p3", u"\t1",   u"1\t", u"1..",
-      u"--1",  u"1e5.5"};
+  const char16_t* cases[] = {u"",      u"  ",  u".",   u"-",    u"+.",    u"1,5",  u"1.5.2",
+                             u"1e",    u"1e+", u"e5",  u"1 .5", u"12abc", u"INF",  u"NaN",
+                             u"0x1p3", u"\t1", u"1\t", u"1..",  u"--1",   u"1e5.5"};
   for (const char16_t* text : cases) {
     SCOPED_TRACE(U8(text));
     double v = 42;
@@ -243,17 +251,17 @@ TEST(ScanDecimal, StopsWhereTheNumberEnds) {
   const Case cases[] = {
       {u"x-1.5e3y", 1, true, -1500.0, 7},
       {u"12abc", 0, true, 12.0, 2},
-      {u"2e+", 0, true, 2.0, 1},        // an exponent without digits is not taken
+      {u"2e+", 0, true, 2.0, 1},  // an exponent without digits is not taken
       {u"2E-x", 0, true, 2.0, 1},
       {u"7.e2", 0, true, 700.0, 4},
       {u"+.5.5", 0, true, 0.5, 3},
-      {u"1,5", 0, true, 1.0, 1},         // "," is never a decimal point
-      {u" 1", 0, false, 0.0, 0},         // nothing is skipped
+      {u"1,5", 0, true, 1.0, 1},  // "," is never a decimal point
+      {u" 1", 0, false, 0.0, 0},  // nothing is skipped
       {u"1 ", 1, false, 0.0, 1},
       {u"+.e1", 0, false, 0.0, 0},
       {u"-inf", 0, false, 0.0, 0},
-      {u"1", 5, false, 0.0, 5},          // beyond the text
-      {u"\uFF11", 0, false, 0.0, 0},     // only ASCII digits
+      {u"1", 5, false, 0.0, 5},  // beyond the text
+      {u"\uFF11", 0, false, 0.0, 0},  // only ASCII digits
       {u"-1e-400", 0, true, -0.0, 7},
       {u"1e99999999999999999999", 0, true, HUGE_VAL, 22},
       {u"0.000e999999", 0, true, 0.0, 12},  // zero is never out of range
@@ -366,9 +374,9 @@ TEST(DateTime, EncodeAndDecodeDates) {
     uint16_t dow;  // 1 = Sunday
   };
   const Case cases[] = {
-      {1899, 12, 30, 0, 7},         {1899, 12, 31, 1, 1},      {1900, 1, 1, 2, 2},
-      {1899, 12, 29, -1, 6},        {1970, 1, 1, 25569, 5},    {2000, 1, 1, 36526, 7},
-      {2024, 2, 29, 45351, 5},      {1600, 2, 29, -109512, 3}, {1, 1, 1, -693593, 2},
+      {1899, 12, 30, 0, 7},       {1899, 12, 31, 1, 1},      {1900, 1, 1, 2, 2},
+      {1899, 12, 29, -1, 6},      {1970, 1, 1, 25569, 5},    {2000, 1, 1, 36526, 7},
+      {2024, 2, 29, 45351, 5},    {1600, 2, 29, -109512, 3}, {1, 1, 1, -693593, 2},
       {9999, 12, 31, 2958465, 6},
   };
   for (const Case& c : cases) {
@@ -421,8 +429,8 @@ TEST(DateTime, EncodeAndDecodeTimes) {
   struct Case {
     uint16_t h, n, s, z;
   };
-  const Case cases[] = {{0, 0, 0, 0}, {12, 0, 0, 0}, {23, 59, 59, 999}, {6, 30, 15, 500},
-                        {13, 5, 9, 7}};
+  const Case cases[] = {
+      {0, 0, 0, 0}, {12, 0, 0, 0}, {23, 59, 59, 999}, {6, 30, 15, 500}, {13, 5, 9, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.h << ":" << c.n << ":" << c.s << "." << c.z);
     const double t = EncodeTime(c.h, c.n, c.s, c.z);
@@ -520,10 +528,10 @@ TEST(FormatDateTime, Table) {
       {u"hh:nn:ss", morning, u"00:07:03"},
       {u"z zz zzz", morning, u"40 40 040"},
       {u"YYYY-MM-DD HH:NN", dt, u"2024-02-29 13:05"},  // letters in any case
-      {u"hh:mm", dt, u"13:05"},                        // m after h is the minute
-      {u"h 'h' mm", dt, u"13 h 05"},                   // quoted text does not end it
+      {u"hh:mm", dt, u"13:05"},  // m after h is the minute
+      {u"h 'h' mm", dt, u"13 h 05"},  // quoted text does not end it
       {u"hh mm", dt, u"13 05"},
-      {u"hh dd mm", dt, u"13 29 02"},                  // another letter ends it
+      {u"hh dd mm", dt, u"13 29 02"},  // another letter ends it
       {u"mm/dd hh:mm", dt, u"02/29 13:05"},
       {u"h:nn am/pm", dt, u"1:05 pm"},
       {u"h:nn AM/PM", dt, u"1:05 PM"},
@@ -531,12 +539,12 @@ TEST(FormatDateTime, Table) {
       {u"hh a/p", morning, u"12 a"},
       {u"h ampm", dt, u"1 PM"},
       {u"h ampm", midnight, u"12 AM"},
-      {u"hh h am/pm", dt, u"13 1 pm"},         // only the h nearest before the marker
-      {u"h 'am/pm'", dt, u"13 am/pm"},         // a quoted marker is text
-      {u"h a x am/pm", dt, u"13 a x pm"},      // another "a" comes first
+      {u"hh h am/pm", dt, u"13 1 pm"},  // only the h nearest before the marker
+      {u"h 'am/pm'", dt, u"13 am/pm"},  // a quoted marker is text
+      {u"h a x am/pm", dt, u"13 a x pm"},  // another "a" comes first
       {u"\"day\" d", dt, u"day 29"},
       {u"'it''s' d", dt, u"its 29"},
-      {u"d 'open", dt, u"29 open"},             // unclosed quote runs to the end
+      {u"d 'open", dt, u"29 open"},  // unclosed quote runs to the end
       {u"t", dt, u"13:05"},
       {u"tt", dt, u"13:05:09"},
       {u"ddddd", dt, u"2024-02-29"},

@@ -1,5 +1,3 @@
-#include "platform/cpu.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,8 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+
+#include "platform/cpu.h"
 
 namespace kvo {
 namespace {
@@ -25,9 +25,8 @@ TEST(CpuFeatureTable, RowsAreConsistent) {
     EXPECT_TRUE(places.insert({row.Leaf, row.SubLeaf, row.Register, row.Bit}).second)
         << "two features on one bit";
     // Features with their own register state are exactly the AVX family.
-    const bool avxFamily = row.Name.starts_with("avx") || row.Name == "fma" ||
-                           row.Name == "f16c" || row.Name == "vaes" ||
-                           row.Name == "vpclmulqdq";
+    const bool avxFamily = row.Name.starts_with("avx") || row.Name == "fma" || row.Name == "f16c" ||
+                           row.Name == "vaes" || row.Name == "vpclmulqdq";
     EXPECT_EQ(row.OsState != csNone, avxFamily);
     EXPECT_EQ(row.OsState == csAvx512, row.Name.starts_with("avx512"));
   }

@@ -1,13 +1,11 @@
-#include "platform/fileio.h"
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
+#include "platform/fileio.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 

@@ -1,5 +1,3 @@
-#include "platform/os.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -49,15 +48,24 @@ TEST(Os, MatchesMask) {
     bool match;
   };
   const Case cases[] = {
-      {u"readme.txt", u"*.txt", true},   {u"README.TXT", u"*.txt", true},
-      {u"a.txt.bak", u"*.txt", false},   {u"a.tar.gz", u"*.gz", true},
-      {u"noext", u"*.*", true},          {u".hidden", u"*.*", true},
-      {u"noext", u"noext.*", true},      {u"no.ext", u"noext.*", false},
-      {u"b.a", u"*a.*", false},          {u"ab", u"?b", true},
-      {u"b", u"?b", false},              {u"abc", u"a*c", true},
-      {u"ac", u"a*c", true},             {u"abcbd", u"a*b?", true},
-      {u"x", u"", false},                {u"", u"*", true},
-      {u"\u00E9", u"\u00C9", false},     {u"\u00E9", u"?", true},
+      {u"readme.txt", u"*.txt", true},
+      {u"README.TXT", u"*.txt", true},
+      {u"a.txt.bak", u"*.txt", false},
+      {u"a.tar.gz", u"*.gz", true},
+      {u"noext", u"*.*", true},
+      {u".hidden", u"*.*", true},
+      {u"noext", u"noext.*", true},
+      {u"no.ext", u"noext.*", false},
+      {u"b.a", u"*a.*", false},
+      {u"ab", u"?b", true},
+      {u"b", u"?b", false},
+      {u"abc", u"a*c", true},
+      {u"ac", u"a*c", true},
+      {u"abcbd", u"a*b?", true},
+      {u"x", u"", false},
+      {u"", u"*", true},
+      {u"\u00E9", u"\u00C9", false},
+      {u"\u00E9", u"?", true},
       {u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"*a*a*a*a*a*a*a*a*c", false},
   };
   for (const Case& c : cases) {
@@ -84,7 +92,8 @@ class DirectorySearch : public ::testing::Test {
   std::vector<String> Find(const std::string& mask, int32_t attr) {
     std::vector<String> names;
     TSearchRec f;
-    for (int32_t r = FindFirst(U(tmp.file(mask)), attr, f); r == 0; r = FindNext(f)) names.push_back(f.Name);
+    for (int32_t r = FindFirst(U(tmp.file(mask)), attr, f); r == 0; r = FindNext(f))
+      names.push_back(f.Name);
     FindClose(f);
     return names;
   }
@@ -110,9 +119,10 @@ TEST_F(DirectorySearch, MasksAndAttributeFilter) {
       {"*", faDirectory, {u".", u"..", u"B.TXT", u"a.txt", u"c.dat", u"noext", u"ro.txt", u"sub"}},
       {"*", faHidden, {u".hidden", u"B.TXT", u"a.txt", u"c.dat", u"noext", u"ro.txt"}},
       {"*", faSysFile, {u"B.TXT", u"a.txt", u"c.dat", u"dangling", u"fifo", u"noext", u"ro.txt"}},
-      {"*", faAnyFile,
-       {u".", u"..", u".hidden", u"B.TXT", u"a.txt", u"c.dat", u"dangling", u"fifo", u"noext", u"ro.txt",
-        u"sub"}},
+      {"*",
+       faAnyFile,
+       {u".", u"..", u".hidden", u"B.TXT", u"a.txt", u"c.dat", u"dangling", u"fifo", u"noext",
+        u"ro.txt", u"sub"}},
       {"zzz*", faAnyFile, {}},
   };
   for (const Case& c : cases) {
@@ -344,7 +354,8 @@ TEST(Os, TickIsMonotonic) {
   for (int i = 0; i < 1000; ++i) {
     const uint32_t now = GetTickCount();
     const uint64_t now64 = GetTickCount64();
-    EXPECT_LT(static_cast<uint32_t>(now - last), 0x80000000u);  // never backwards, even across a wrap
+    EXPECT_LT(static_cast<uint32_t>(now - last),
+              0x80000000u);  // never backwards, even across a wrap
     EXPECT_GE(now64, last64);
     last = now;
     last64 = now64;

@@ -1,5 +1,3 @@
-#include "platform/savefile.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/os.h"
+#include "platform/savefile.h"
 #include "support/files.h"
 #include "support/fsizelimit.h"
 #include "support/tempdir.h"
@@ -119,7 +118,8 @@ TEST(SaveFile, FileSizeLimitLeavesOldFileIntact) {
   };
   const String name = Name(target);
   const std::vector<Case> cases = {
-      {"stream writer", false, [&] { SaveFileWithoutLoss(name, Writes(std::string(1 << 20, 'n'))); }},
+      {"stream writer", false,
+       [&] { SaveFileWithoutLoss(name, Writes(std::string(1 << 20, 'n'))); }},
       {"text writer", true,
        [&] {
          SaveTextFileWithoutLoss(name, [](TTextFile& f) {
@@ -156,10 +156,11 @@ TEST(SaveFile, FileSizeLimitLeavesOldFileIntact) {
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"big.txt"});
   }
   // Below the limit the same child saves normally.
-  EXPECT_EQ(WithFileSizeLimit(4096, [&] {
-              SaveFileWithoutLoss(name, Writes("small"));
-              return 0;
-            }),
+  EXPECT_EQ(WithFileSizeLimit(4096,
+                              [&] {
+                                SaveFileWithoutLoss(name, Writes("small"));
+                                return 0;
+                              }),
             0);
   EXPECT_EQ(Slurp(target), "small");
 }

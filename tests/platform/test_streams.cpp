@@ -1,5 +1,3 @@
-#include "platform/streams.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,8 +5,9 @@
 #include <string>
 
 #include "platform/exceptions.h"
-#include "support/fsizelimit.h"
+#include "platform/streams.h"
 #include "support/files.h"
+#include "support/fsizelimit.h"
 #include "support/tempdir.h"
 
 namespace kvo {
@@ -80,7 +79,8 @@ TEST(FileStream, OpenErrorsNameTheFileAndTheReason) {
     TFileStream f(inMissingDir, fmCreate);
     FAIL() << "no exception";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), u"Cannot create file \"" + inMissingDir + u"\". No such file or directory");
+    EXPECT_EQ(e.Message(),
+              u"Cannot create file \"" + inMissingDir + u"\". No such file or directory");
   }
   // A directory opens on Linux, but is no file stream.
   EXPECT_THROW(TFileStream(FromUtf8(tmp.path().string()), fmOpenRead), EFOpenError);
@@ -133,7 +133,8 @@ TEST(MemoryStream, GrowsZeroFillsAndClamps) {
   m.SetPosition(4);
   m.WriteBuffer("xy", 2);
   ASSERT_EQ(m.Size(), 6);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), 6), std::string("\0\0\0\0xy", 6));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), 6),
+            std::string("\0\0\0\0xy", 6));
   char buf[4];
   EXPECT_EQ(m.Read(buf, 4), 0);  // at the end
   m.SetPosition(100);

@@ -1,5 +1,3 @@
-#include "platform/stringlist.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/exceptions.h"
+#include "platform/stringlist.h"
 #include "support/fsizelimit.h"
 #include "support/tempdir.h"
 
@@ -160,10 +159,10 @@ TEST(StringList, CommaText) {
     EXPECT_EQ(Items(back), c.items);
   }
   const Case reading[] = {
-      {{u"a", u"b", u"c"}, u" a b , c "},     // blanks separate outside quotes
-      {{u"a", u""}, u"a,"},                   // a final comma adds an empty item
+      {{u"a", u"b", u"c"}, u" a b , c "},  // blanks separate outside quotes
+      {{u"a", u""}, u"a,"},  // a final comma adds an empty item
       {{u"a", u"", u"b"}, u"a,,b"},
-      {{u"open"}, u"\"open"},                 // missing closing quote
+      {{u"open"}, u"\"open"},  // missing closing quote
       {{u"ab", u"cd"}, u"\"ab\"cd"},
   };
   for (const Case& c : reading) {

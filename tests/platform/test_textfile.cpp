@@ -1,5 +1,3 @@
-#include "platform/textfile.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/streams.h"
+#include "platform/textfile.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -54,7 +53,9 @@ TEST(TextFile, ReadLnTakesEveryLineEnd) {
       {"no final line end", "last", {u"last"}},
       {"empty file", "", {}},
       {"UTF-8 byte-order mark skipped", "\xEF\xBB\xBFx\n", {u"x"}},
-      {"UTF-8 and Latin-1 fallback", "\xC3\xA9t\xE9\n\xF0\x9F\x98\x80", {u"\u00E9t\u00E9", u"\U0001F600"}},
+      {"UTF-8 and Latin-1 fallback",
+       "\xC3\xA9t\xE9\n\xF0\x9F\x98\x80",
+       {u"\u00E9t\u00E9", u"\U0001F600"}},
       {"overlong form is Latin-1", "\xC0\xAF", {u"\u00C0\u00AF"}},
   };
   TempDir tmp;
@@ -71,12 +72,12 @@ TEST(TextFile, LinesCrossingTheBufferAreWhole) {
   TempDir tmp;
   const size_t B = TTextFile::BufferSize;
   std::string bytes(B - 1, 'x');
-  bytes += "\xE2\x82\xAC";               // U+20AC split 1 + 2
+  bytes += "\xE2\x82\xAC";  // U+20AC split 1 + 2
   bytes += std::string(B - 4, 'y');
-  bytes += "\r\n";                       // CR at the end of the 2nd buffer
+  bytes += "\r\n";  // CR at the end of the 2nd buffer
   bytes += std::string(B - 2, 'z');
-  bytes += "\xF0\x9F\x98\x80";           // 4-byte sequence split 2 + 2
-  bytes += "\xE9";                        // stray byte as the very last one
+  bytes += "\xF0\x9F\x98\x80";  // 4-byte sequence split 2 + 2
+  bytes += "\xE9";  // stray byte as the very last one
   Spit(tmp.file("big"), bytes);
   const std::vector<String> lines = ReadLines(tmp.file("big"));
   ASSERT_EQ(lines.size(), 2u);
@@ -103,14 +104,14 @@ TEST(TextFile, ReadCharEolnAndSeeks) {
   EXPECT_TRUE(f.Eoln());
   EXPECT_EQ(f.ReadChar(), u'\r');  // line ends are characters too
   EXPECT_EQ(f.ReadChar(), u'\n');
-  EXPECT_TRUE(f.SeekEoln());      // skips the blanks, stops at CR
+  EXPECT_TRUE(f.SeekEoln());  // skips the blanks, stops at CR
   EXPECT_EQ(f.ReadLn(), u"");
-  EXPECT_FALSE(f.SeekEof());      // skips blanks and tabs, finds 7
+  EXPECT_FALSE(f.SeekEof());  // skips blanks and tabs, finds 7
   EXPECT_EQ(f.ReadChar(), u'7');
   EXPECT_TRUE(f.Eof());
   EXPECT_TRUE(f.Eoln());
-  EXPECT_EQ(f.ReadLn(), u"");     // at the end: empty, no error
-  f.Reset();                      // Reset rewinds an open file
+  EXPECT_EQ(f.ReadLn(), u"");  // at the end: empty, no error
+  f.Reset();  // Reset rewinds an open file
   EXPECT_EQ(f.ReadLn(), u"ab");
 }
 
@@ -140,12 +141,12 @@ TEST(TextFile, BadNumbersRaise106AndAreConsumed) {
     bool asDouble;
   };
   const Case cases[] = {
-      {"12a", false},        {"1.5", false},  {"2147483648", false}, {"$100000000", false},
-      {"-", false},          {"$", false},    {"0x", false},         {"\xC3\xA9", false},
-      {std::string(300, '1'), false},
-      {"1,5", true},         {"e5", true},    {"1e", true},          {"1e+", true},
-      {"inf", true},         {"nan", true},   {"0x1p3", true},       {"1e400", true},
-      {".", true},
+      {"12a", false},        {"1.5", false},      {"2147483648", false},
+      {"$100000000", false}, {"-", false},        {"$", false},
+      {"0x", false},         {"\xC3\xA9", false}, {std::string(300, '1'), false},
+      {"1,5", true},         {"e5", true},        {"1e", true},
+      {"1e+", true},         {"inf", true},       {"nan", true},
+      {"0x1p3", true},       {"1e400", true},     {".", true},
   };
   TempDir tmp;
   for (const Case& c : cases) {
@@ -202,8 +203,8 @@ TEST(TextFile, Errors) {
     FAIL() << "no exception";
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.ErrorCode(), 2);
-    EXPECT_EQ(e.Message(),
-              u"Cannot open file \"" + FromUtf8(tmp.file("none.txt")) + u"\". No such file or directory");
+    EXPECT_EQ(e.Message(), u"Cannot open file \"" + FromUtf8(tmp.file("none.txt")) +
+                               u"\". No such file or directory");
   }
   EXPECT_EQ(IoCode([&] { f.Append(); }), 2);  // Append never creates
   EXPECT_FALSE(f.IsOpen());
@@ -274,7 +275,8 @@ TEST(TextFile, RewriteStreamWritesIntoTheStreamFromItsPosition) {
   f.Close();
   EXPECT_FALSE(f.IsOpen());
   EXPECT_EQ(f.FileName(), u"named.txt");
-  const std::string expected = "head|" + std::string(TTextFile::BufferSize, 'x') + "\r\n\xF0\x9F\x98\x80\xC3\xA9";
+  const std::string expected =
+      "head|" + std::string(TTextFile::BufferSize, 'x') + "\r\n\xF0\x9F\x98\x80\xC3\xA9";
   ASSERT_EQ(m.Size(), static_cast<int64_t>(expected.size()));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), expected.size()), expected);
   // The stream is not owned: it stays usable after Close.

@@ -1,5 +1,3 @@
-#include "platform/variant.h"
-
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -8,6 +6,7 @@
 #include <ostream>
 
 #include "platform/convert.h"
+#include "platform/variant.h"
 
 namespace kvo {
 
@@ -147,11 +146,11 @@ TEST(Variant, ToBoolTable) {
     const char* what;
   };
   const Case cases[] = {
-      {Variant(), false, "empty"},        {Variant(0), false, "0"},
-      {Variant(-1), true, "-1"},          {Variant(0.0), false, "0.0"},
-      {Variant(0.25), true, "0.25"},      {Variant(Currency{1}), true, "currency"},
-      {Variant(u"TRUE"), true, "TRUE"},   {Variant(u" false "), false, "false"},
-      {Variant(u"tRuE"), true, "tRuE"},   {Variant(u"0"), false, "text 0"},
+      {Variant(), false, "empty"},         {Variant(0), false, "0"},
+      {Variant(-1), true, "-1"},           {Variant(0.0), false, "0.0"},
+      {Variant(0.25), true, "0.25"},       {Variant(Currency{1}), true, "currency"},
+      {Variant(u"TRUE"), true, "TRUE"},    {Variant(u" false "), false, "false"},
+      {Variant(u"tRuE"), true, "tRuE"},    {Variant(u"0"), false, "text 0"},
       {Variant(u"2.5"), true, "text 2.5"}, {Variant(uint64_t{1}), true, "uint64"},
   };
   for (const Case& c : cases) {
@@ -382,7 +381,7 @@ TEST(VariantArray, MultipleDimensions) {
   for (int32_t i = 1; i <= 3; ++i) {
     for (int32_t j = -1; j <= 0; ++j) EXPECT_EQ(VarArrayGet(m, {i, j}), Variant(i * 10.0 + j));
   }
-  EXPECT_THROW(VarArrayGet(m, {1}), EVariantError);        // wrong number of indexes
+  EXPECT_THROW(VarArrayGet(m, {1}), EVariantError);  // wrong number of indexes
   EXPECT_THROW(m[1], EVariantError);
   EXPECT_THROW(VarArrayGet(m, {4, 0}), EVariantBadIndexError);
   EXPECT_THROW(VarArrayGet(m, {1, 1}), EVariantBadIndexError);

@@ -3,7 +3,6 @@
 
 #include "platform/strings.h"
 #include "stringl/edit.h"
-
 #include "support/cases.h"
 
 namespace kvo {
@@ -80,7 +79,10 @@ TEST(EditReplace, RemoveAndReplace) {
       {"RemoveChar", RemoveCharInString(u"a,b,,c", u','), u"abc"},
       {"RemoveMultiChars", RemoveMultiChars(u"a  b   c", u' '), u"a b c"},
       {"RemoveMultiChars ends", RemoveMultiChars(u"xxaxx", u'x'), u"xax"},
-      {"RemoveControlChars", RemoveControlChars(String(u"a\tb\r\nc") + Char(0) + u"\x1F" u" "),
+      {"RemoveControlChars",
+       RemoveControlChars(String(u"a\tb\r\nc") + Char(0) +
+                          u"\x1F"
+                          u" "),
        u"abc "},
       {"ReverseString", ReverseString(u"abc"), u"cba"},
       {"ReverseString empty", ReverseString(u""), u""},
@@ -175,10 +177,21 @@ TEST(EditHexReader, ReadHexNumber) {
     uint32_t expected;
   };
   const HexCase cases[] = {
-      {u"", 0},          {u"zz", 0},          {u"41", 0x41},       {u"fF", 0xFF},
-      {u"$ff", 0xFF},    {u"  $ff", 0},       {u"x$1", 0},         {u"  1Ag", 0x1A},
-      {u"   ", 0},       {u"  7", 7},         {u"12 34", 0x12},    {u"$", 0},
-      {u"FFFFFFFF", 0xFFFFFFFFu},             {u"100000000", 0},   {u"1FFFFFFFF", 0xFFFFFFFFu},
+      {u"", 0},
+      {u"zz", 0},
+      {u"41", 0x41},
+      {u"fF", 0xFF},
+      {u"$ff", 0xFF},
+      {u"  $ff", 0},
+      {u"x$1", 0},
+      {u"  1Ag", 0x1A},
+      {u"   ", 0},
+      {u"  7", 7},
+      {u"12 34", 0x12},
+      {u"$", 0},
+      {u"FFFFFFFF", 0xFFFFFFFFu},
+      {u"100000000", 0},
+      {u"1FFFFFFFF", 0xFFFFFFFFu},
       {u"123456789", 0x23456789u},
   };
   for (const HexCase& c : cases) {
@@ -193,16 +206,16 @@ TEST(EditCharClass, BordersOfTheClasses) {
     bool digit, letter, hex, umlaut;
   };
   const ClassCase cases[] = {
-      {u'/', false, false, false, false},  {u'0', true, false, true, false},
-      {u'9', true, false, true, false},    {u':', false, false, false, false},
-      {u'@', false, false, false, false},  {u'A', false, true, true, false},
-      {u'F', false, true, true, false},    {u'G', false, true, false, false},
-      {u'Z', false, true, false, false},   {u'[', false, false, false, false},
-      {u'`', false, false, false, false},  {u'a', false, true, true, false},
-      {u'f', false, true, true, false},    {u'g', false, true, false, false},
-      {u'z', false, true, false, false},   {u'{', false, false, false, false},
-      {0xC4, false, false, false, true},   {0xDF, false, false, false, true},
-      {0xE4, false, false, false, true},   {0xE5, false, false, false, false},
+      {u'/', false, false, false, false},   {u'0', true, false, true, false},
+      {u'9', true, false, true, false},     {u':', false, false, false, false},
+      {u'@', false, false, false, false},   {u'A', false, true, true, false},
+      {u'F', false, true, true, false},     {u'G', false, true, false, false},
+      {u'Z', false, true, false, false},    {u'[', false, false, false, false},
+      {u'`', false, false, false, false},   {u'a', false, true, true, false},
+      {u'f', false, true, true, false},     {u'g', false, true, false, false},
+      {u'z', false, true, false, false},    {u'{', false, false, false, false},
+      {0xC4, false, false, false, true},    {0xDF, false, false, false, true},
+      {0xE4, false, false, false, true},    {0xE5, false, false, false, false},
       {0xFF10, false, false, false, false},  // full-width digit zero
       {0x0130, false, false, false, false},  // 'I' with dot above
       {0x0141, false, false, false, false},  // low byte equals 'A'

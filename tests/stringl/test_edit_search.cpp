@@ -129,8 +129,7 @@ TEST(EditSets, StringContains) {
       {"127 not in 128up", String(1, c127), u"//128up", false, true},
       {"text above 255 never in the set", String(1, c256), u"//128up", false, true},
       {"set character above 255 ignored", String(1, c256), String(1, c256), false, true},
-      {"set char above 255 does not alias its low byte", u"A", String(1, Char(0x141)), false,
-       true},
+      {"set char above 255 does not alias its low byte", u"A", String(1, Char(0x141)), false, true},
       {"empty text", u"", u"abc", false, false},
       {"empty set", u"a", u"", false, true},
   };
@@ -188,7 +187,8 @@ int32_t RefNumberedPosBw(const String& s, const String& t, int32_t start, int32_
 int32_t RefPosLast(const String& s, const String& t) {
   if (s.empty()) return 0;
   int32_t last = 0;
-  for (size_t i = RefFind(t, s, 0, false); i != String::npos; i = RefFind(t, s, i + s.size(), false))
+  for (size_t i = RefFind(t, s, 0, false); i != String::npos;
+       i = RefFind(t, s, i + s.size(), false))
     last = static_cast<int32_t>(i) + 1;
   return last;
 }
@@ -223,8 +223,11 @@ bool RefContains(const String& text, String set, bool otherThan) {
     String name;
     unsigned first, last;
   };
-  const Kw kws[] = {{u"//dig", '0', '9'}, {u"//lc", 'a', 'z'}, {u"//uc", 'A', 'Z'},
-                    {u"//31dwn", 0, 31}, {u"//128up", 128, 255}};
+  const Kw kws[] = {{u"//dig", '0', '9'},
+                    {u"//lc", 'a', 'z'},
+                    {u"//uc", 'A', 'Z'},
+                    {u"//31dwn", 0, 31},
+                    {u"//128up", 128, 255}};
   for (bool replaced = true; replaced;) {
     replaced = false;
     for (const Kw& k : kws) {
@@ -262,9 +265,8 @@ TEST(EditRandomized, SearchFunctionsMatchTheReferenceModel) {
     const String r = RandomText(rng, u"aBx", 3);
     const int32_t start = startDist(rng), n = nDist(rng);
     const bool flag = (rng() & 1) != 0;
-    SCOPED_TRACE(testing::Message() << "t=" << ToUtf8(t) << " s=" << ToUtf8(s) << " r="
-                                    << ToUtf8(r) << " start=" << start << " n=" << n
-                                    << " flag=" << flag);
+    SCOPED_TRACE(testing::Message() << "t=" << ToUtf8(t) << " s=" << ToUtf8(s) << " r=" << ToUtf8(r)
+                                    << " start=" << start << " n=" << n << " flag=" << flag);
     ASSERT_EQ(NumberedPos(s, t, start, n, flag), RefNumberedPos(s, t, start, n, flag));
     ASSERT_EQ(NumberedPosBw(s, t, start, n, flag), RefNumberedPosBw(s, t, start, n, flag));
     ASSERT_EQ(PosLast(s, t), RefPosLast(s, t));
@@ -276,9 +278,20 @@ TEST(EditRandomized, SearchFunctionsMatchTheReferenceModel) {
 TEST(EditRandomized, SetTestsMatchTheReferenceModel) {
   std::mt19937 rng(77u);
   // Pieces that make keywords, broken keywords and stray slashes likely.
-  const std::vector<String> pieces = {u"//dig", u"//lc", u"//uc", u"//31dwn", u"//128up",
-                                      u"/",     u"//",   u"d",    u"ig",      u"1",
-                                      u"x",     u"A",    u"\u0100", String(1, Char(5)),
+  const std::vector<String> pieces = {u"//dig",
+                                      u"//lc",
+                                      u"//uc",
+                                      u"//31dwn",
+                                      u"//128up",
+                                      u"/",
+                                      u"//",
+                                      u"d",
+                                      u"ig",
+                                      u"1",
+                                      u"x",
+                                      u"A",
+                                      u"\u0100",
+                                      String(1, Char(5)),
                                       String(1, Char(200))};
   const String textAlphabet = String(u"aZ5/ \u00E9\u0101") + Char(3) + Char(130);
   std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);

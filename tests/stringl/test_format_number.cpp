@@ -1,20 +1,19 @@
 // The fixed, exponent and short exponent forms and the functions on them.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <charconv>
 #include <clocale>
-#include <cstring>
-#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/strings.h"
-#include "stringl/internal/format_decimal.h"
 #include "stringl/format_number.h"
-
+#include "stringl/internal/format_decimal.h"
 #include "support/cases.h"
 
 namespace kvo {
@@ -162,8 +161,7 @@ TEST(FormatStrff, NarrowAndWideFields) {
       {"short one digit", strff(98765.432, 7, -2), u" 1.E+05"},
       {"short below minimum", strff(98765.432, 0, -2), u" 1.E+05"},
       {"short stars below minimum", strff(1e300, 2, -2), u"*******"},
-      {"wide exponent shows exact digits", strff(0.1, 30, -1),
-       u" 1.000000000000000055511E-0001"},
+      {"wide exponent shows exact digits", strff(0.1, 30, -1), u" 1.000000000000000055511E-0001"},
       {"many decimals", strff(0.1, 1, 60),
        u"0.100000000000000005551115123125782702118158340454101562500000"},
       {"integer many decimals", strff(1, 1, 30), u"1.000000000000000000000000000000"},
@@ -294,8 +292,8 @@ TEST(FormatDecimal, ExponentAtPowersOfTen) {
       SCOPED_TRACE(x);
       const Exact ex = ExactDecimal(x);
       const std::string all = ex.ip + ex.fp;
-      const int expected = static_cast<int>(ex.ip.size()) - 1 -
-                           static_cast<int>(all.find_first_not_of('0'));
+      const int expected =
+          static_cast<int>(ex.ip.size()) - 1 - static_cast<int>(all.find_first_not_of('0'));
       EXPECT_EQ(internal::DecimalExponent(internal::Decompose(x)), expected);
     }
   }

@@ -10,7 +10,6 @@
 #include "platform/strings.h"
 #include "platform/variant.h"
 #include "stringl/format.h"
-
 #include "support/cases.h"
 
 namespace kvo {
@@ -44,12 +43,14 @@ TEST(FormatTriState, ReadWords) {
     TTriState expected;
   };
   const Row rows[] = {
-      {u"true", tsTrue},       {u"  YES ", tsTrue},      {u"1", tsTrue},
-      {u"+1", tsTrue},         {u"TrUe", tsTrue},        {u"false", tsFalse},
-      {u" -1", tsFalse},       {u"No", tsFalse},         {u"0", tsUndefined},
-      {u"", tsUndefined},      {u"   ", tsUndefined},    {u"unknown", tsUndefined},
-      {u"\tyes", tsUndefined}, {u"y es", tsUndefined},   {u"yess", tsUndefined},
-      {u"\u00FDes", tsUndefined} /* only A-Z are folded */,
+      {u"true", tsTrue},       {u"  YES ", tsTrue},
+      {u"1", tsTrue},          {u"+1", tsTrue},
+      {u"TrUe", tsTrue},       {u"false", tsFalse},
+      {u" -1", tsFalse},       {u"No", tsFalse},
+      {u"0", tsUndefined},     {u"", tsUndefined},
+      {u"   ", tsUndefined},   {u"unknown", tsUndefined},
+      {u"\tyes", tsUndefined}, {u"y es", tsUndefined},
+      {u"yess", tsUndefined},  {u"\u00FDes", tsUndefined} /* only A-Z are folded */,
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(ToUtf8(r.text));
@@ -235,17 +236,16 @@ TEST(FormatConvertVariant, ThreeLayers) {
   for (int k = 0; k <= 2; ++k) {
     expected += FromUtf8("layer " + std::to_string(k) + ":") + u"\r\n";
     for (int j = 0; j <= 1; ++j)
-      expected += FromUtf8(std::to_string(10 * j + k) + "," + std::to_string(100 + 10 * j + k)) +
-                  u"\r\n";
+      expected +=
+          FromUtf8(std::to_string(10 * j + k) + "," + std::to_string(100 + 10 * j + k)) + u"\r\n";
   }
   expected += u" ... more layers";
   EXPECT_EQ(ConvertVariant(v), expected);
 
   // 1 x 11 x 1: the second layer is cut inside each layer.
   Variant w = MakeArray(0, 1, [](int32_t) {
-    return MakeArray(0, 11, [](int32_t j) {
-      return MakeArray(0, 1, [j](int32_t) { return Variant(j); });
-    });
+    return MakeArray(
+        0, 11, [](int32_t j) { return MakeArray(0, 1, [j](int32_t) { return Variant(j); }); });
   });
   String expectedW = u"Array[0,0][0,10][0,0]:\r\nlayer 0:\r\n";
   for (int j = 0; j <= 9; ++j) expectedW += FromUtf8(std::to_string(j)) + u"\r\n";
@@ -271,8 +271,7 @@ TEST(FormatConvertVariant, DeeperNestingIsNotLookedInto) {
   });
   // The element is an array of variants (code 0x200C): its element type,
   // the low 12 bits, is named.
-  EXPECT_EQ(ConvertVariant(deep),
-            u"Array[0,0][0,0][0,0]:\r\nlayer 0:\r\n(unknown type: 12)\r\n");
+  EXPECT_EQ(ConvertVariant(deep), u"Array[0,0][0,0][0,0]:\r\nlayer 0:\r\n(unknown type: 12)\r\n");
   Variant deepDates = MakeArray(0, 1, [](int32_t) {
     return MakeArray(0, 1, [](int32_t) {
       return MakeArray(0, 1, [](int32_t) { return VarArrayCreate({0, 1}, varDate); });

@@ -8,9 +8,9 @@
 #include "kvobase/errors.h"
 #include "platform/exceptions.h"
 #include "stringl/grep.h"
+#include "tests/stringl/test_grep_describe.h"
 #include "tests/support/fsizelimit.h"
 #include "tests/support/tempdir.h"
-#include "tests/stringl/test_grep_describe.h"
 
 namespace kvo {
 namespace {
@@ -100,11 +100,11 @@ TEST(GrepTest, CompilesTokens) {
       // Hexadecimal codes act like the typed character.
       {u"x\\#2A", false, 0, "*'x'"},
       {u"\\#41\\#62", false, 0, "'Ab'"},
-      {u"\\#5C#41", false, 0, "'A'"},      // the produced "\" starts a code
-      {u"\\\\#41", false, 0, "'\\#41'"},   // an escaped backslash is no code
-      {u"a\\#4", false, 0, "'a\\x04'"},    // fewer than two characters left
+      {u"\\#5C#41", false, 0, "'A'"},  // the produced "\" starts a code
+      {u"\\\\#41", false, 0, "'\\#41'"},  // an escaped backslash is no code
+      {u"a\\#4", false, 0, "'a\\x04'"},  // fewer than two characters left
       {u"a\\#", false, 0, "'a\\x00'"},
-      {u"\\# 9z", false, 0, "'\\x09z'"},   // the hexadecimal reader skips a blank
+      {u"\\# 9z", false, 0, "'\\x09z'"},  // the hexadecimal reader skips a blank
       // Lower-casing comes before the codes.
       {u"ABC", true, 0, "'abc'"},
       {u"\\#41", true, 0, "'A'"},

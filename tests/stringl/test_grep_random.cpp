@@ -82,7 +82,8 @@ class ReferenceMatcher {
   bool StringAt(int32_t k, int32_t q, int32_t n) const {
     if (q + n - 1 > L_) return false;
     for (int32_t i = 0; i < n; ++i) {
-      if (s_[static_cast<size_t>(q - 1 + i)] != T(k).Params[static_cast<size_t>(i + 1)]) return false;
+      if (s_[static_cast<size_t>(q - 1 + i)] != T(k).Params[static_cast<size_t>(i + 1)])
+        return false;
     }
     return true;
   }
@@ -167,7 +168,7 @@ TEST(GrepRandomTest, MatchesPlainBacktrackingSearch) {
   // Pieces of patterns: literals from a small alphabet and every
   // metacharacter, so that sets, groups, ranges, quoting and errors appear.
   const std::vector<std::u16string> pieces = {
-      u"a", u"b", u"A", u"c", u".", u"*", u"+", u"?", u"[", u"]", u"^", u"-",
+      u"a", u"b", u"A", u"c",  u".",    u"*",    u"+",    u"?",  u"[",  u"]",  u"^",    u"-",
       u"(", u")", u"$", u"\\", u"[ab]", u"[^a]", u"(ab)", u"a*", u"b+", u".*", u"\\#61"};
   const std::u16string alphabet = u"abcAB";
   auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
@@ -187,9 +188,8 @@ TEST(GrepRandomTest, MatchesPlainBacktrackingSearch) {
       size_t len = pick(13);
       for (size_t i = 0; i < len; ++i) text += alphabet[pick(alphabet.size())];
       int32_t ssp = static_cast<int32_t>(pick(len + 3));  // 0 ... L + 2
-      SCOPED_TRACE(ToUtf8(pattern) + " (" + kvo::testing::Describe(g) + ") on '" +
-                   ToUtf8(text) + "' from " + std::to_string(ssp) +
-                   (ignoreCase ? " ignoring case" : ""));
+      SCOPED_TRACE(ToUtf8(pattern) + " (" + kvo::testing::Describe(g) + ") on '" + ToUtf8(text) +
+                   "' from " + std::to_string(ssp) + (ignoreCase ? " ignoring case" : ""));
       ReferenceMatcher ref(g, text, ignoreCase);
       int32_t refStart = 0, refEnd = 0;
       bool refFound = ref.Run(ssp, refStart, refEnd);

@@ -141,7 +141,8 @@ std::vector<String> ReferenceEscapedTokens(String text, const String& delim, Cha
   std::vector<String> tokens;
   while (!delim.empty() && tokens.size() < 999) {
     size_t hit = text.find(delim);
-    while (hit != String::npos && hit > 0 && text[hit - 1] == escape) hit = text.find(delim, hit + 1);
+    while (hit != String::npos && hit > 0 && text[hit - 1] == escape)
+      hit = text.find(delim, hit + 1);
     if (hit == String::npos) break;
     tokens.push_back(text.substr(0, hit));
     text.erase(0, hit + delim.size());
@@ -184,13 +185,23 @@ TEST(ExtractSubString, PicksZeroBasedFields) {
     const char16_t* expected;
   };
   const Case cases[] = {
-      {u"a;b;;c", 0, u";", u"a"},  {u"a;b;;c", 1, u";", u"b"},  {u"a;b;;c", 2, u";", u""},
-      {u"a;b;;c", 3, u";", u"c"},  {u"a;b;;c", 4, u";", u""},   {u"a;b;;c", -1, u";", u""},
-      {u";a", 0, u";", u""},       {u";a", 1, u";", u"a"},      {u"a;", 1, u";", u""},
-      {u"", 0, u";", u""},         {u"abc", 0, u";", u"abc"},   {u"abc", 1, u";", u""},
+      {u"a;b;;c", 0, u";", u"a"},
+      {u"a;b;;c", 1, u";", u"b"},
+      {u"a;b;;c", 2, u";", u""},
+      {u"a;b;;c", 3, u";", u"c"},
+      {u"a;b;;c", 4, u";", u""},
+      {u"a;b;;c", -1, u";", u""},
+      {u";a", 0, u";", u""},
+      {u";a", 1, u";", u"a"},
+      {u"a;", 1, u";", u""},
+      {u"", 0, u";", u""},
+      {u"abc", 0, u";", u"abc"},
+      {u"abc", 1, u";", u""},
       {u"x--y--z", 2, u"--", u"z"},
       // Every field begins with an empty delimiter.
-      {u"abc", 0, u"", u""},      {u"abc", 1, u"", u""},      {u"", 0, u"", u""},
+      {u"abc", 0, u"", u""},
+      {u"abc", 1, u"", u""},
+      {u"", 0, u"", u""},
       {u"abc", 2147483647, u"", u""},
       {u"axXb", 1, u"x", u"Xb"},  // the begins-with test is exact
   };
@@ -237,9 +248,15 @@ TEST(ExtractWordFromString, FindsTheWordAroundAPosition) {
     int32_t start, end;
   };
   const Case cases[] = {
-      {u"foo bar", 5, u"bar", 5, 7}, {u"foo bar", 7, u"bar", 5, 7}, {u"foo bar", 1, u"foo", 1, 3},
-      {u"foo bar", 4, u" ", 4, 4},   {u"foo bar", 0, u"", 0, 0},    {u"foo bar", 8, u"", 0, 0},
-      {u"(a_b!c)", 3, u"a_b!c", 2, 6}, {u"x.y", 2, u".", 2, 2},     {u"", 1, u"", 0, 0},
+      {u"foo bar", 5, u"bar", 5, 7},
+      {u"foo bar", 7, u"bar", 5, 7},
+      {u"foo bar", 1, u"foo", 1, 3},
+      {u"foo bar", 4, u" ", 4, 4},
+      {u"foo bar", 0, u"", 0, 0},
+      {u"foo bar", 8, u"", 0, 0},
+      {u"(a_b!c)", 3, u"a_b!c", 2, 6},
+      {u"x.y", 2, u".", 2, 2},
+      {u"", 1, u"", 0, 0},
       {u"tab\there", 2, u"tab\there", 1, 8},  // the tabulator separates no words
       {u"\u00e9t\u00e9-x", 1, u"\u00e9t\u00e9", 1, 3},
   };

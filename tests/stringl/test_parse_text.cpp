@@ -40,7 +40,10 @@ TEST(ReadLnString, EndsLinesByMode) {
       {u"a\n\rb", 3, {u"a", u"b"}},
       {u"a\r\nb", 3, {u"ab"}},
       {u"a\nb\rc", 9, {u"abc"}},  // no line end at all
-      {u"a\tb\x01" u"c\nd", 0, {u"abc", u"d"}},
+      {u"a\tb\x01"
+       u"c\nd",
+       0,
+       {u"abc", u"d"}},
       {u"", 0, {u""}},
       {u"\n", 0, {u"", u""}},
   };
@@ -168,14 +171,10 @@ TEST(DetectCSVDelimiter, PicksTheMostFrequentEarlierFirst) {
     TCSVDelimiters expected;
   };
   const Case cases[] = {
-      {u"a;b,c;d", csvSemicolon},
-      {u"a b,c", csvBlank},  // tie: the blank comes first
-      {u"abc", csvUnknown},
-      {u"", csvUnknown},
-      {u"1\t2\t3,4", csvTab},
-      {u"x:y:z;", csvColon},
-      {u"a,b,c d", csvComma},
-      {String(u"\0\0;", 3), csvUnknown},  // code 0 is counted too
+      {u"a;b,c;d", csvSemicolon}, {u"a b,c", csvBlank},  // tie: the blank comes first
+      {u"abc", csvUnknown},       {u"", csvUnknown},
+      {u"1\t2\t3,4", csvTab},     {u"x:y:z;", csvColon},
+      {u"a,b,c d", csvComma},     {String(u"\0\0;", 3), csvUnknown},  // code 0 is counted too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(U8(c.line));
@@ -189,7 +188,7 @@ TEST(CountWords, CountsRunsOfTwoOrMoreFollowedByASeparator) {
     int32_t words;
   };
   const Case cases[] = {
-      {u"hello big world.", 3}, {u"hello world", 1}, {u"a b c ", 0},  {u"", 0},
+      {u"hello big world.", 3}, {u"hello world", 1}, {u"a b c ", 0},    {u"", 0},
       {u"ab,cd;ef\n", 3},       {u"ab\tcd ", 1},     {u"x-ray ok.", 2}, {u"don't stop!", 1},
   };
   for (const Case& c : cases) {
@@ -204,7 +203,7 @@ TEST(IsAbbreviation, NeedsARunOfCapitalsLongerThanTheLowerCaseCount) {
     bool expected;
   };
   const Case cases[] = {
-      {u"USA", true},  {u"GmbH", false}, {u"PCs", true},   {u"A", false},  {u"", false},
+      {u"USA", true},   {u"GmbH", false},   {u"PCs", true},   {u"A", false},      {u"", false},
       {u"ABc1", false}, {u"U.S.A.", false}, {u"NATOx", true}, {u"CD-ROMs", true},
   };
   for (const Case& c : cases) {

@@ -75,7 +75,8 @@ TEST_F(ScrambleTest, InitScrambleFollowsTheStatedDraws) {
   InitScramble(seed);
   EXPECT_EQ(RandSeed, stateAfter);  // left where the draws ended
   const String table = ForwardTable();
-  for (int i = 0; i < 256; ++i) ASSERT_EQ(table[static_cast<size_t>(i)], f[static_cast<size_t>(i)]) << i;
+  for (int i = 0; i < 256; ++i)
+    ASSERT_EQ(table[static_cast<size_t>(i)], f[static_cast<size_t>(i)]) << i;
 }
 
 TEST_F(ScrambleTest, SameSeedSameTablesOtherSeedOtherTables) {

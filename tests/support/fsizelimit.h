@@ -62,7 +62,8 @@ inline int TextSaveHitsTheLimit(rlim_t limit, const std::function<void()>& save)
 // The names in a folder, sorted: a stray temporary file shows up here.
 inline std::vector<std::string> FolderListing(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

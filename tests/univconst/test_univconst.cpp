@@ -1,5 +1,3 @@
-#include "univconst/univconst.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,8 @@
 #include <limits>
 #include <numbers>
 #include <type_traits>
+
+#include "univconst/univconst.h"
 
 namespace kvo {
 namespace {
@@ -23,7 +23,7 @@ static_assert(std::numeric_limits<long double>::digits == 64);
 struct ConstCase {
   const char* name;
   long double value;
-  long double exact;      // the nearest 80-bit value to the stated figure
+  long double exact;  // the nearest 80-bit value to the stated figure
   long double reference;  // what the constant means
 };
 
@@ -56,7 +56,8 @@ TEST(UnivConst, ValuesAreTheStatedEightyBitValues) {
       {"uc_lnMinDouble", uc_lnMinDouble, -0xBA1B6684AC474500p-54L, std::log(5.0e-324L)},
       {"uc_lnMaxDouble", uc_lnMaxDouble, 0xB16E847EE37C422Ep-54L, std::log(1.7e308L)},
       {"uc_lnMaxExtended", uc_lnMaxExtended, 0xB171C7AB26A28A52p-50L, std::log(1.1e4932L)},
-      {"uc_lnMinExtended", uc_lnMinExtended, -0xB21B457D80BDDC0Cp-50L, std::log(3.6L) - 4951 * std::numbers::ln10_v<long double>},
+      {"uc_lnMinExtended", uc_lnMinExtended, -0xB21B457D80BDDC0Cp-50L,
+       std::log(3.6L) - 4951 * std::numbers::ln10_v<long double>},
       {"uc_lnMaxInt64", uc_lnMaxInt64, 0xAEAC4F97F2883BC5p-58L, std::log(9223372036854775807.0L)},
       {"uc_lnMinReal", uc_lnMinReal, -0xB178E32221D34F6Dp-57L, std::log(2.9e-39L)},
       {"uc_lnMaxReal", uc_lnMaxReal, 0xB00EC6F8CBF2E56Fp-57L, std::log(1.7e38L)},

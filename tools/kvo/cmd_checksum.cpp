@@ -172,8 +172,7 @@ void Demo(std::ostream& os) {
      << "  CRC-32              " << Hex(CRC32ofBuffer(b, n), 8) << '\n';
   TStringStream s(std::string_view(text), teLatin1);
   os << "  SHA-1 (bytes)       " << ToUtf8(SHA1DigestToHex(SHA1FromStream(&s))) << '\n'
-     << "  SHA-1 (UTF-16 text) " << ToUtf8(SHA1DigestToHex(SHA1FromString(FromUtf8(text))))
-     << '\n';
+     << "  SHA-1 (UTF-16 text) " << ToUtf8(SHA1DigestToHex(SHA1FromString(FromUtf8(text)))) << '\n';
   for (bool b64 : {true, false}) {
     TStringStream src(std::string_view(text), teLatin1), dst(teLatin1);
     if (b64) {

@@ -59,7 +59,7 @@ int Run(const std::string& name, const Args& args) {
     const int32_t r = name == "base64" ? DecodeBase64(&in, &out) : DecodeASCII85(&in, &out);
     if (r == 0) return kExitOk;
     std::cerr << "kvo " << name << ": "
-              << (r == -2 ? "a \"z\" inside a group"
+              << (r == -2            ? "a \"z\" inside a group"
                   : name == "base64" ? "a character outside the alphabet; decoding stopped"
                                      : "a character outside \"!\" ... \"u\"")
               << '\n';

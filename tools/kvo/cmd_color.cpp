@@ -75,7 +75,8 @@ std::string Num(double v) {
   return buf;
 }
 
-void PrintColor(std::ostream& os, TColor c, bool hsl, bool hsv, bool hsi, bool cmy, bool cmyk, bool gray) {
+void PrintColor(std::ostream& os, TColor c, bool hsl, bool hsv, bool hsi, bool cmy, bool cmyk,
+                bool gray) {
   os << "value  0x" << ToUtf8(ColorToHexStr(c)) << "\n";
   os << "name   " << ToUtf8(ObtainColorName(c)) << "\n";
   os << "rgb    " << GetRValue(c) << " " << GetGValue(c) << " " << GetBValue(c) << "\n";
@@ -86,13 +87,13 @@ void PrintColor(std::ostream& os, TColor c, bool hsl, bool hsv, bool hsi, bool c
   }
   if (hsv) {
     ColorToHSV(c, a, b, d);
-    os << "hsv    H " << Num(a) << "  S " << Num(b) << "  V " << Num(d) << (a < 0 ? "  (gray: no hue)" : "")
-       << "\n";
+    os << "hsv    H " << Num(a) << "  S " << Num(b) << "  V " << Num(d)
+       << (a < 0 ? "  (gray: no hue)" : "") << "\n";
   }
   if (hsi) {
     ColorToHSI(c, a, b, d);
-    os << "hsi    H " << Num(a) << "  S " << Num(b) << "  I " << Num(d) << (a < 0 ? "  (gray: no hue)" : "")
-       << "\n";
+    os << "hsi    H " << Num(a) << "  S " << Num(b) << "  I " << Num(d)
+       << (a < 0 ? "  (gray: no hue)" : "") << "\n";
   }
   if (cmy || cmyk) {
     RGBtoCMY(static_cast<uint8_t>(GetRValue(c)), static_cast<uint8_t>(GetGValue(c)),
@@ -101,10 +102,13 @@ void PrintColor(std::ostream& os, TColor c, bool hsl, bool hsv, bool hsi, bool c
     if (cmyk) {
       double k;
       CMYtoCMYK(a, b, d, k);
-      os << "cmyk   C " << Num(a) << "  M " << Num(b) << "  Y " << Num(d) << "  K " << Num(k) << "\n";
+      os << "cmyk   C " << Num(a) << "  M " << Num(b) << "  Y " << Num(d) << "  K " << Num(k)
+         << "\n";
     }
   }
-  if (gray) os << "gray   " << ColorToGray(c) << "  (0x" << ToUtf8(ColorToHexStr(ColorToGrayColor(c))) << ")\n";
+  if (gray)
+    os << "gray   " << ColorToGray(c) << "  (0x" << ToUtf8(ColorToHexStr(ColorToGrayColor(c)))
+       << ")\n";
 }
 
 int Run(const Args& args) {
@@ -141,7 +145,8 @@ int Run(const Args& args) {
         std::cerr << "kvo color: no colour is named '" << args[i] << "'\n";
         return kExitFailure;
       }
-      if (!setColor(AllKVOColors[static_cast<size_t>(ix)])) return UsageError(kName, "more than one colour given");
+      if (!setColor(AllKVOColors[static_cast<size_t>(ix)]))
+        return UsageError(kName, "more than one colour given");
     } else if (a == "--rgb") {
       if (!need(3)) return UsageError(kName, "--rgb needs R G B");
       const auto r = ParseInt(args[i + 1]), g = ParseInt(args[i + 2]), b = ParseInt(args[i + 3]);
@@ -150,7 +155,8 @@ int Run(const Args& args) {
       if (!setColor(RGBToColor(*r, *g, *b))) return UsageError(kName, "more than one colour given");
     } else if (a == "--from-hsl" || a == "--from-hsv" || a == "--from-hsi") {
       if (!need(3)) return UsageError(kName, a + " needs three numbers");
-      const auto x = ParseDouble(args[i + 1]), y = ParseDouble(args[i + 2]), z = ParseDouble(args[i + 3]);
+      const auto x = ParseDouble(args[i + 1]), y = ParseDouble(args[i + 2]),
+                 z = ParseDouble(args[i + 3]);
       if (!x || !y || !z) return UsageError(kName, a + " needs three numbers");
       i += 3;
       const TColor c = a == "--from-hsl"   ? HSLtoColor(*x, *y, *z)
@@ -196,20 +202,24 @@ void Demo(std::ostream& os) {
   PrintColor(os, AllKVOColors[14], true, true, false, false, false, false);
   os << "\nHSL hue 330 = hue -30: 0x" << ToUtf8(ColorToHexStr(HSLtoColor(330, 1, 0.5))) << " = 0x"
      << ToUtf8(ColorToHexStr(HSLtoColor(-30, 1, 0.5))) << "\n";
-  os << "Mean of black and white (truncated): 0x" << ToUtf8(ColorToHexStr(MeanColor(0, 0xFFFFFF))) << "\n";
+  os << "Mean of black and white (truncated): 0x" << ToUtf8(ColorToHexStr(MeanColor(0, 0xFFFFFF)))
+     << "\n";
   os << "Wavelengths 450, 530, 600, 650 nm: ";
-  for (int nm : {450, 530, 600, 650}) os << ToUtf8(ObtainColorName(WavelengthToColor(nm, 1))) << " ";
+  for (int nm : {450, 530, 600, 650})
+    os << ToUtf8(ObtainColorName(WavelengthToColor(nm, 1))) << " ";
   os << "\nName of 0x00FFFF00: " << ToUtf8(ObtainColorName(0x00FFFF00))
      << " (also Cyan and Cyan1; the first name wins)\n";
   TColorArray pal;
   pal.SetSize(8);
   pal.FillByInterpolation(0, ColorArray_Circle);
   os << "An 8-colour palette from the Circle colours:";
-  for (int32_t i = 1; i <= pal.Size(); ++i) os << " " << ToUtf8(ObtainColorName(pal.GetColorElem(i)));
+  for (int32_t i = 1; i <= pal.Size(); ++i)
+    os << " " << ToUtf8(ObtainColorName(pal.GetColorElem(i)));
   os << "\n";
 }
 
-const Registration kColorCommand{Command{kName, "convert a colour between models and name it", kHelp, Run}};
+const Registration kColorCommand{
+    Command{kName, "convert a colour between models and name it", kHelp, Run}};
 const Registration kColorDemo{DemoSection{"Colours", 60, Demo}};
 
 }  // namespace

@@ -1,5 +1,7 @@
 // kvo format: the number and value forms of the string library; and the
 // demo section on them.
+#include <locale.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 #include "stringl/format.h"
@@ -210,8 +211,8 @@ void Demo(std::ostream& os) {
      << (StrToTriState(u"  YES ") == tsTrue ? "tsTrue" : "not tsTrue") << '\n';
 }
 
-const Registration reg{Command{kName, "write numbers, durations and values by the library's forms",
-                               kHelp, RunFormat}};
+const Registration reg{
+    Command{kName, "write numbers, durations and values by the library's forms", kHelp, RunFormat}};
 const Registration demo{DemoSection{"Number and value formatting", 30, Demo}};
 
 }  // namespace

@@ -106,8 +106,8 @@ void Demo(std::ostream& os) {
   };
   const Example examples[] = {
       {u"b+", u"abbbc", false},
-      {u"a.*b", u"axbyb", false},        // lazy in the middle
-      {u"a.*", u"axbyb", false},         // greedy at the end
+      {u"a.*b", u"axbyb", false},  // lazy in the middle
+      {u"a.*", u"axbyb", false},  // greedy at the end
       {u"[0-9]+(px)?$", u"width: 120px", false},
       {u"COLOU?R", u"the colour red", true},
       {u"^b", u"abc", false},
@@ -122,8 +122,8 @@ void Demo(std::ostream& os) {
     grep.SetRegExp(e.pattern);
     os << "  " << Show(e.pattern) << (e.ignoreCase ? " (ignoring case)" : "");
     if (grep.LastError() != 0) {
-      os << ": error " << grep.LastError() << ", "
-         << ToUtf8(GrepErrorText(grep.LastError())) << "\n";
+      os << ": error " << grep.LastError() << ", " << ToUtf8(GrepErrorText(grep.LastError()))
+         << "\n";
       continue;
     }
     int32_t pos = 0;
@@ -154,8 +154,8 @@ void Demo(std::ostream& os) {
   }
 }
 
-const Registration kGrepCommand{Command{
-    "grep", "print the lines where a TGrep pattern matches", kHelp, RunGrep}};
+const Registration kGrepCommand{
+    Command{"grep", "print the lines where a TGrep pattern matches", kHelp, RunGrep}};
 const Registration kGrepDemo{DemoSection{"Pattern matching (TGrep)", 40, Demo}};
 
 }  // namespace

@@ -66,7 +66,8 @@ std::optional<TColor> ParseColor(std::string s) {
   if (s.rfind("0x", 0) == 0 || s.rfind("0X", 0) == 0) s = s.substr(2);
   else if (!s.empty() && s[0] == '$') s = s.substr(1);
   bool hex = !s.empty() && s.size() <= 8;
-  for (char c : s) hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+  for (char c : s)
+    hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
   if (hex) return HexStrToColor(FromUtf8(s));
   const int32_t ix = FindKVOColorName(FromUtf8(s));
   if (ix < 0) return std::nullopt;
@@ -138,7 +139,8 @@ int Finish(TColorArray& pal, const Args& args, size_t i) {
   for (int32_t p = first; p <= last; ++p) {
     const TColor c = pal.GetColorElem(p);
     if (names) {
-      std::cout << p << " " << ToUtf8(ColorToHexStr(c)) << " " << ToUtf8(ObtainColorName(c)) << "\n";
+      std::cout << p << " " << ToUtf8(ColorToHexStr(c)) << " " << ToUtf8(ObtainColorName(c))
+                << "\n";
     } else {
       std::cout << ToUtf8(ColorToHexStr(c)) << "\n";
     }
@@ -166,7 +168,8 @@ int Build(const Args& args) {
     } else if (a == "--from") {
       if (i + 1 >= args.size()) return UsageError(kName, "--from needs a palette name");
       const TReadyMadePalette* p = FindPalette(args[++i]);
-      if (p == nullptr) return UsageError(kName, "no ready-made palette '" + args[i] + "' (see kvo palette list)");
+      if (p == nullptr)
+        return UsageError(kName, "no ready-made palette '" + args[i] + "' (see kvo palette list)");
       colors.assign(p->Colors.begin(), p->Colors.end());
     } else if (a == "--colors") {
       if (i + 1 >= args.size()) return UsageError(kName, "--colors needs a list");

@@ -57,7 +57,8 @@ int RunTokenize(const Args& args) {
   const Args rest(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
   for (const String& text : TextsFromArgsOrStdin(rest)) {
     TOpenStringArray tokens;
-    const int32_t n = hasEscape ? Tokenize(text, delim, escape, tokens) : Tokenize(text, delim, tokens);
+    const int32_t n =
+        hasEscape ? Tokenize(text, delim, escape, tokens) : Tokenize(text, delim, tokens);
     std::cout << n << (n == 1 ? " token\n" : " tokens\n");
     for (int32_t k = 0; k < n; ++k) {
       std::cout << "  " << k + 1 << ": " << Show(tokens[static_cast<size_t>(k)]) << '\n';

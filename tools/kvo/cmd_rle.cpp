@@ -51,12 +51,9 @@ bool Drain(TRLEncoder& coder, TBytes& block) {
 int RunRle(const Args& args) {
   bool decode = false;
   for (const std::string& a : args) {
-    if (a == "-d" || a == "--decode")
-      decode = true;
-    else if (!a.empty() && a[0] == '-')
-      return UsageError("rle", "unknown option '" + a + "'");
-    else
-      return UsageError("rle", "no file arguments: the data comes from standard input");
+    if (a == "-d" || a == "--decode") decode = true;
+    else if (!a.empty() && a[0] == '-') return UsageError("rle", "unknown option '" + a + "'");
+    else return UsageError("rle", "no file arguments: the data comes from standard input");
   }
   TRLEncoder coder;
   TBytes in(4096), block;
@@ -129,8 +126,8 @@ void Demo(std::ostream& os) {
   uint8_t b = 0;
   fifo.GetByte(b);
   os << "  TFifo of Size 4 holds 3 bytes: PutByte(4) refused " << (refused ? "yes" : "no")
-     << ", ForceByte(5) dropped the oldest " << (dropped ? "yes" : "no")
-     << ", GetByte gives " << int(b) << '\n';
+     << ", ForceByte(5) dropped the oldest " << (dropped ? "yes" : "no") << ", GetByte gives "
+     << int(b) << '\n';
 
   const TBytes in{1, 1, 1, 1, 2, 0xA5, 7, 7};
   TRLEncoder enc;
@@ -164,8 +161,10 @@ void Demo(std::ostream& os) {
      << IndexOfNearestArrayValue(2.5, std::span<const double>(values)) << '\n';
 }
 
-const Registration kRle{Command{"rle", "run-length code standard input (-d decodes)", kHelp, RunRle}};
-const Registration kRleDemo{DemoSection{"Bit fields, FIFO, run-length coding, combinations", 80, Demo}};
+const Registration kRle{
+    Command{"rle", "run-length code standard input (-d decodes)", kHelp, RunRle}};
+const Registration kRleDemo{
+    DemoSection{"Bit fields, FIFO, run-length coding, combinations", 80, Demo}};
 
 }  // namespace
 }  // namespace kvo::tool

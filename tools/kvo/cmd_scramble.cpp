@@ -13,8 +13,10 @@ namespace kvo::tool {
 namespace {
 
 std::string HelpFor(const std::string& name, const std::string& what) {
-  return "Usage: kvo " + name + " [--seed N] [--] [TEXT...]\n"
-         "\n" + what +
+  return "Usage: kvo " + name +
+         " [--seed N] [--] [TEXT...]\n"
+         "\n" +
+         what +
          " the TEXT (the arguments joined by blanks) or, without arguments,\n"
          "each line of standard input, and prints one line per text.\n"
          "\n"
@@ -23,7 +25,9 @@ std::string HelpFor(const std::string& name, const std::string& what) {
          "stay as they are. It is a character substitution, not encryption.\n"
          "\n"
          "  --seed N   the seed (a 32-bit signed integer) instead of the library's\n"
-         "             built-in one (" + std::to_string(kBuiltInScrambleSeed) + ")\n"
+         "             built-in one (" +
+         std::to_string(kBuiltInScrambleSeed) +
+         ")\n"
          "  --         end of options\n"
          "\n"
          "Escapes: since scrambled text is full of control characters, output\n"
@@ -140,8 +144,7 @@ int RunDescramble(const Args& args) { return Run("descramble", args, DeScramble)
 const Registration kScrambleCommand{Command{"scramble", "scramble text (reversible substitution)",
                                             HelpFor("scramble", "Scrambles"), RunScramble}};
 const Registration kDescrambleCommand{Command{"descramble", "undo kvo scramble",
-                                              HelpFor("descramble", "Descrambles"),
-                                              RunDescramble}};
+                                              HelpFor("descramble", "Descrambles"), RunDescramble}};
 
 }  // namespace
 }  // namespace kvo::tool

@@ -30,7 +30,7 @@ struct Operation {
   const char* name;
   const char* operands;  // shown in the help, e.g. "N" or "OLD NEW"
   int operandCount;
-  const char* options;   // the options it accepts, e.g. "i" or "nsib"
+  const char* options;  // the options it accepts, e.g. "i" or "nsib"
   const char* summary;
   bool search;  // a search: exit 1 when no text gives a hit
   // Returns an error message for a bad operand, empty when all is well.
@@ -51,7 +51,8 @@ std::optional<int32_t> ParseInt(const String& s) {
 
 std::string NeedWidth(const String& s) {
   auto v = ParseInt(s);
-  if (!v || *v < 0 || *v > 255) return "width must be a whole number from 0 to 255, got '" + ToUtf8(s) + "'";
+  if (!v || *v < 0 || *v > 255)
+    return "width must be a whole number from 0 to 255, got '" + ToUtf8(s) + "'";
   return {};
 }
 
@@ -60,8 +61,7 @@ std::string NeedInt(const String& s) {
 }
 
 std::string NeedChar(const String& s) {
-  return s.size() == 1 ? std::string()
-                       : "expected a single character, got '" + ToUtf8(s) + "'";
+  return s.size() == 1 ? std::string() : "expected a single character, got '" + ToUtf8(s) + "'";
 }
 
 std::string NoCheck(const std::vector<String>&) { return {}; }
@@ -84,8 +84,8 @@ const std::vector<Operation>& Operations() {
        Text([](const V&, const String& t) { return StripLTBlanks(t); })},
       {"trim-left", "", 0, "", "remove leading blanks (keeps the last character)", false, NoCheck,
        Text([](const V&, const String& t) { return StripLeadingBlanks(t); })},
-      {"trim-right", "", 0, "", "remove trailing blanks (keeps the first character)", false, NoCheck,
-       Text([](const V&, const String& t) { return StripTrailingBlanks(t); })},
+      {"trim-right", "", 0, "", "remove trailing blanks (keeps the first character)", false,
+       NoCheck, Text([](const V&, const String& t) { return StripTrailingBlanks(t); })},
       {"strip-left", "C", 1, "", "remove every leading character C", false,
        [](const V& o) { return NeedChar(o[0]); },
        Text([](const V& o, const String& t) { return StripLeadingChars(o[0][0], t); })},
@@ -108,8 +108,8 @@ const std::vector<Operation>& Operations() {
        Text([](const V&, const String& t) { return CapitalizeString(t); })},
       {"changecase", "", 0, "", "swap upper and lower case", false, NoCheck,
        Text([](const V&, const String& t) { return ChangeCase(t); })},
-      {"expand", "", 0, "", "spell out umlauts, sharp s and micro sign (\u00e4 -> ae)", false, NoCheck,
-       Text([](const V&, const String& t) { return ExpandDiphthongs(t); })},
+      {"expand", "", 0, "", "spell out umlauts, sharp s and micro sign (\u00e4 -> ae)", false,
+       NoCheck, Text([](const V&, const String& t) { return ExpandDiphthongs(t); })},
       {"reverse", "", 0, "", "reverse the characters", false, NoCheck,
        Text([](const V&, const String& t) { return ReverseString(t); })},
       {"hex", "", 0, "", "resolve escapes \\#hh (character code hh) and \\\\", false, NoCheck,
@@ -137,8 +137,8 @@ const std::vector<Operation>& Operations() {
          out = std::to_string(c);
          return c > 0;
        }},
-      {"pos", "SUB", 1, "nsib",
-       "position of the N-th occurrence of SUB (1-based; 0: none)", true, NoCheck,
+      {"pos", "SUB", 1, "nsib", "position of the N-th occurrence of SUB (1-based; 0: none)", true,
+       NoCheck,
        [](const V& o, const Options& opt, const String& t, std::string& out) {
          int32_t p = opt.backwards ? NumberedPosBw(o[0], t, opt.start, opt.n, opt.ignoreCase)
                                    : NumberedPos(o[0], t, opt.start, opt.n, opt.ignoreCase);
@@ -151,8 +151,7 @@ const std::vector<Operation>& Operations() {
          out = std::to_string(p);
          return p > 0;
        }},
-      {"contains", "SET", 1, "o",
-       "whether the text has a character of SET (see below)", true,
+      {"contains", "SET", 1, "o", "whether the text has a character of SET (see below)", true,
        NoCheck,
        [](const V& o, const Options& opt, const String& t, std::string& out) {
          bool r = opt.otherThan ? StringContainsOtherThan(t, o[0]) : StringContains(t, o[0]);
@@ -215,7 +214,8 @@ int Run(const Args& args) {
       optionsEnded = true;
       continue;
     }
-    if (!optionsEnded && a.size() == 2 && a[0] == '-' && !std::isdigit(static_cast<unsigned char>(a[1]))) {
+    if (!optionsEnded && a.size() == 2 && a[0] == '-' &&
+        !std::isdigit(static_cast<unsigned char>(a[1]))) {
       const char f = a[1];
       if (allowed.find(f) == std::string::npos)
         return UsageError(kName, "option '" + a + "' does not apply to " + op->name);
@@ -225,7 +225,9 @@ int Run(const Args& args) {
       if (f == 'n' || f == 's') {
         if (i + 1 >= args.size()) return UsageError(kName, "option '" + a + "' needs a number");
         auto v = ParseInt(FromUtf8(args[++i]));
-        if (!v) return UsageError(kName, "option '" + a + "' needs a whole number, got '" + args[i] + "'");
+        if (!v)
+          return UsageError(kName,
+                            "option '" + a + "' needs a whole number, got '" + args[i] + "'");
         (f == 'n' ? opt.n : opt.start) = *v;
         startGiven |= (f == 's');
       }
@@ -233,10 +235,8 @@ int Run(const Args& args) {
     }
     if (!optionsEnded && a.size() > 2 && a[0] == '-' && a[1] == '-')
       return UsageError(kName, "unknown option '" + a + "'");
-    if (static_cast<int>(operands.size()) < op->operandCount)
-      operands.push_back(FromUtf8(a));
-    else
-      textArgs.push_back(a);
+    if (static_cast<int>(operands.size()) < op->operandCount) operands.push_back(FromUtf8(a));
+    else textArgs.push_back(a);
   }
   if (static_cast<int>(operands.size()) < op->operandCount)
     return UsageError(kName, std::string(op->name) + " needs " + op->operands);
@@ -263,21 +263,25 @@ void Demo(std::ostream& os) {
       {"StripLTBlanks('  padded  ')", Show(StripLTBlanks(u"  padded  "))},
       {"CenterString('ab', 6)", Show(CenterString(u"ab", 6))},
       {"AbbrevString('abbreviation', 7)", Show(AbbrevString(u"abbreviation", 7))},
-      {"CapitalizeString('hello wORLD 3rd-place')", Show(CapitalizeString(u"hello wORLD 3rd-place"))},
-      {"ExpandDiphthongs('\u00c4rger \u00fcber Fu\u00df')", Show(ExpandDiphthongs(u"\u00c4rger \u00fcber Fu\u00df"))},
+      {"CapitalizeString('hello wORLD 3rd-place')",
+       Show(CapitalizeString(u"hello wORLD 3rd-place"))},
+      {"ExpandDiphthongs('\u00c4rger \u00fcber Fu\u00df')",
+       Show(ExpandDiphthongs(u"\u00c4rger \u00fcber Fu\u00df"))},
       {"ProcessHexChars('a\\#41b \\\\#41')", Show(ProcessHexChars(u"a\\#41b \\\\#41"))},
       {"ReplaceStringInString('aBc abC', 'bc', '-', ignore case)",
        Show(ReplaceStringInString(u"aBc abC", u"bc", u"-", true))},
-      {"NumberedPos('ab', 'xxabyyab', 1, 2)", std::to_string(NumberedPos(u"ab", u"xxabyyab", 1, 2, false))},
-      {"NumberedPosBw('bc', 'abcabc', 6, 2)", std::to_string(NumberedPosBw(u"bc", u"abcabc", 6, 2, false))},
+      {"NumberedPos('ab', 'xxabyyab', 1, 2)",
+       std::to_string(NumberedPos(u"ab", u"xxabyyab", 1, 2, false))},
+      {"NumberedPosBw('bc', 'abcabc', 6, 2)",
+       std::to_string(NumberedPosBw(u"bc", u"abcabc", 6, 2, false))},
       {"StringContainsOtherThan('12a', '//dig//uc')",
        StringContainsOtherThan(u"12a", u"//dig//uc") ? "true" : "false"},
   };
   for (const Line& l : lines) os << "  " << l.call << " = " << l.result << "\n";
 }
 
-const Registration reg{Command{kName, "trim, pad, change case, replace and search in text",
-                               HelpText(), Run}};
+const Registration reg{
+    Command{kName, "trim, pad, change case, replace and search in text", HelpText(), Run}};
 const Registration demo{DemoSection{"String editing and searching", 20, Demo}};
 
 }  // namespace

@@ -130,7 +130,9 @@ class TempFile {
 };
 
 // How the input is named in messages.
-std::string Shown(const std::string& file) { return file == "-" ? "standard input" : "'" + file + "'"; }
+std::string Shown(const std::string& file) {
+  return file == "-" ? "standard input" : "'" + file + "'";
+}
 
 // Reads all of FILE ('-': standard input) into `out`.
 bool ReadAll(const std::string& name, std::string& out) {
@@ -190,7 +192,8 @@ bool ParseCsv(std::string_view in, char sep, std::vector<Record>& records, std::
         ++i;
         for (;;) {
           if (i >= in.size()) {
-            error = "the quoted field that starts on line " + std::to_string(startLine) + " never ends";
+            error =
+                "the quoted field that starts on line " + std::to_string(startLine) + " never ends";
             return false;
           }
           const char c = in[i];
@@ -239,7 +242,8 @@ bool StoreCell(TStringArray& t, int32_t c, int32_t r, const std::string& utf8) {
 
 // Fills the table from CSV records; the first field goes to column 0 or 1.
 // Returns false when the table cannot be made that large.
-bool TableFromRecords(const std::vector<Record>& records, bool col0, TStringArray& t, int64_t& altered) {
+bool TableFromRecords(const std::vector<Record>& records, bool col0, TStringArray& t,
+                      int64_t& altered) {
   size_t width = 1;
   for (const Record& rec : records) width = std::max(width, rec.size());
   const size_t cols = col0 ? std::max<size_t>(width - 1, 1) : width;
@@ -252,7 +256,8 @@ bool TableFromRecords(const std::vector<Record>& records, bool col0, TStringArra
   const int32_t first = col0 ? 0 : 1;
   for (size_t r = 0; r < records.size(); ++r)
     for (size_t k = 0; k < records[r].size(); ++k)
-      if (!StoreCell(t, first + static_cast<int32_t>(k), static_cast<int32_t>(r + 1), records[r][k]))
+      if (!StoreCell(t, first + static_cast<int32_t>(k), static_cast<int32_t>(r + 1),
+                     records[r][k]))
         ++altered;
   return true;
 }
@@ -333,13 +338,15 @@ int ParseOptions(const Args& args, Options& o) {
       if (!value(v)) return UsageError(kName, "--sort needs a column");
       const size_t comma = v.find(',');
       const auto col = ParseColumn(std::string_view(v).substr(0, comma));
-      if (!col) return UsageError(kName, "--sort needs a column number 0 or above, not '" + v + "'");
+      if (!col)
+        return UsageError(kName, "--sort needs a column number 0 or above, not '" + v + "'");
       o.sortCol = *col;
       o.sortSec = 0;
       if (comma != std::string::npos) {
         const auto sec = ParseColumn(std::string_view(v).substr(comma + 1));
         if (!sec || *sec < 1)
-          return UsageError(kName, "the second sort column must be a number 1 or above, in '" + v + "'");
+          return UsageError(kName,
+                            "the second sort column must be a number 1 or above, in '" + v + "'");
         o.sortSec = *sec;
       }
     } else if (a == "--desc") {
@@ -359,20 +366,23 @@ int ParseOptions(const Args& args, Options& o) {
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError(kName, "unknown option '" + a + "'");
     } else {
-      if (haveFile) return UsageError(kName, "one input file only ('" + o.file + "' and '" + a + "')");
+      if (haveFile)
+        return UsageError(kName, "one input file only ('" + o.file + "' and '" + a + "')");
       o.file = a;
       haveFile = true;
     }
   }
   if (!haveFile) return UsageError(kName, "missing input file ('-' for standard input)");
-  if ((o.exact || o.matchCase) && !o.find) return UsageError(kName, "--exact and --case go with --find");
+  if ((o.exact || o.matchCase) && !o.find)
+    return UsageError(kName, "--exact and --case go with --find");
   if (o.desc && !o.sortCol) return UsageError(kName, "--desc goes with --sort");
   return kExitOk;
 }
 
 // Loads the input into `t`; kExitOk or kExitFailure (with a message).
 int Load(const Options& o, TStringArray& t) {
-  const bool xml = o.in == Options::Format::kXml || (o.in == Options::Format::kAuto && EndsWithXml(o.file));
+  const bool xml =
+      o.in == Options::Format::kXml || (o.in == Options::Format::kAuto && EndsWithXml(o.file));
   std::string bytes;
   if (!xml || o.file == "-") {
     if (!ReadAll(o.file, bytes)) return kExitFailure;
@@ -476,8 +486,8 @@ int Run(const Args& args) {
     const bool hit = o.exact ? t.FindCellExact(*o.find, o.matchCase, -1, -1, -1, -1, col, row)
                              : t.FindCell(*o.find, o.matchCase, -1, -1, -1, -1, col, row);
     if (hit) {
-      std::cout << "column " << col << ", row " << row << ": " << ToUtf8(t.GetUnicodeString(col, row))
-                << "\n";
+      std::cout << "column " << col << ", row " << row << ": "
+                << ToUtf8(t.GetUnicodeString(col, row)) << "\n";
     } else {
       std::cerr << "kvo table: " << Show(*o.find) << " not found\n";
       rc = kExitFailure;

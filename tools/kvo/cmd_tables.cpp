@@ -141,18 +141,30 @@ void PrintXml() {
     std::span<const std::u16string_view> entries;
   };
   const Table tables[] = {
-      {"xmlVerticalAlignment", xmlVerticalAlignment}, {"xmlAlignment", xmlAlignment},
-      {"xmlBkgFill", xmlBkgFill},                     {"xmlBoundingBox", xmlBoundingBox},
-      {"xmlColorScheme", xmlColorScheme},             {"xmlFigType", xmlFigType},
-      {"xmlScaleType", xmlScaleType},                 {"xmlYearLength", xmlYearLength},
-      {"xmlDateOrder", xmlDateOrder},                 {"xmlDateForTime", xmlDateForTime},
-      {"xmlShadowStyle", xmlShadowStyle},             {"xmlFrameStyle", xmlFrameStyle},
-      {"xmlTimeFormat", xmlTimeFormat},               {"xmlDirection", xmlDirection},
-      {"xmlLanguage", xmlLanguage},                   {"xmlVarKind", xmlVarKind},
-      {"xmlMouseBoxState", xmlMouseBoxState},         {"xmlMouseActMode", xmlMouseActMode},
-      {"xmlZoomState", xmlZoomState},                 {"xmlCrossHMode", xmlCrossHMode},
-      {"xmlTxtLblMode", xmlTxtLblMode},               {"xmlTxtLblAttachMode", xmlTxtLblAttachMode},
-      {"xmlFontStyle", xmlFontStyle},                 {"DistModeId", DistModeId},
+      {"xmlVerticalAlignment", xmlVerticalAlignment},
+      {"xmlAlignment", xmlAlignment},
+      {"xmlBkgFill", xmlBkgFill},
+      {"xmlBoundingBox", xmlBoundingBox},
+      {"xmlColorScheme", xmlColorScheme},
+      {"xmlFigType", xmlFigType},
+      {"xmlScaleType", xmlScaleType},
+      {"xmlYearLength", xmlYearLength},
+      {"xmlDateOrder", xmlDateOrder},
+      {"xmlDateForTime", xmlDateForTime},
+      {"xmlShadowStyle", xmlShadowStyle},
+      {"xmlFrameStyle", xmlFrameStyle},
+      {"xmlTimeFormat", xmlTimeFormat},
+      {"xmlDirection", xmlDirection},
+      {"xmlLanguage", xmlLanguage},
+      {"xmlVarKind", xmlVarKind},
+      {"xmlMouseBoxState", xmlMouseBoxState},
+      {"xmlMouseActMode", xmlMouseActMode},
+      {"xmlZoomState", xmlZoomState},
+      {"xmlCrossHMode", xmlCrossHMode},
+      {"xmlTxtLblMode", xmlTxtLblMode},
+      {"xmlTxtLblAttachMode", xmlTxtLblAttachMode},
+      {"xmlFontStyle", xmlFontStyle},
+      {"DistModeId", DistModeId},
   };
   for (const Table& t : tables) {
     std::cout << t.name << ":";
@@ -282,8 +294,7 @@ void Demo(std::ostream& os) {
     os << " ...\n";
   }
   os << "LanguageID[lgGerman][lgFrench] = " << Word(LanguageID[lgGerman][lgFrench]) << "\n";
-  os << "ResolveCSVDelimiter(';') = "
-     << ToUtf8(CSVDELIMITERIDS[ResolveCSVDelimiter(u';')]) << "\n";
+  os << "ResolveCSVDelimiter(';') = " << ToUtf8(CSVDELIMITERIDS[ResolveCSVDelimiter(u';')]) << "\n";
   os << "HTMLLat1Entities[233] = " << HTMLLat1Entities[233] << "\n";
   os << "uc_e           = " << Extended(uc_e) << "\n";
   os << "uc_ln10        = " << Extended(uc_ln10) << "\n";
