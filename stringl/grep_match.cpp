@@ -267,9 +267,8 @@ bool TGrep::MatchString(StringView Instring, int32_t& MatchPos) {
   // pattern begins with "^". The further start is capped at L + 1: every
   // token sees the same thing at L + 2 as at L + 1 (no character, past the
   // end, not position 1), so a start beyond L + 1 cannot succeed where
-  // L + 1 failed.
-  const int32_t lastStart =
-      FregExp[1].Action == taBol ? start : std::min(std::max(start + 1, L), L + 1);
+  // L + 1 failed. Hence the last start is L below L and L + 1 from L on.
+  const int32_t lastStart = FregExp[1].Action == taBol ? start : (start < L ? L : L + 1);
   bool found = false;
   for (int32_t p = m.NextStart(start, lastStart); p <= lastStart;
        p = m.NextStart(p + 1, lastStart)) {
