@@ -197,7 +197,7 @@ void TStringArray::SortWithKeys(int32_t Col, int32_t ColSec, bool Ascending, int
       in.assign(t.begin(), t.end());  // each byte its Latin-1 character
     }
     BeforeSortExchange(in, out);
-    out = AsciiLowerCase(std::move(out));
+    AsciiLowerInPlace(out);
   };
   auto pass = [&](int32_t g) {
     bool exchanged = false;
@@ -298,7 +298,7 @@ bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase,
                                           int32_t RowLow, int32_t RowHigh, bool ColIsAscending,
                                           int32_t& row) const {
   String key = FindStr;
-  if (!MatchCase) key = AsciiLowerCase(std::move(key));
+  if (!MatchCase) AsciiLowerInPlace(key);
   if (RowLow == -1 && RowHigh == -1) {
     RowLow = 1;
     RowHigh = FNRow;
@@ -309,7 +309,7 @@ bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase,
   if (RowLow > RowHigh) std::swap(RowLow, RowHigh);
   auto text = [&](int32_t r) {
     String t = FromLatin1(CellView(ColIx, Phys(r)));
-    if (!MatchCase) t = AsciiLowerCase(std::move(t));
+    if (!MatchCase) AsciiLowerInPlace(t);
     return t;
   };
   bool found = false;

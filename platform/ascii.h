@@ -56,13 +56,17 @@ constexpr bool AsciiEqualIgnoreCase(std::u16string_view a, std::u16string_view b
   return true;
 }
 
-// AsciiLowerCase
+// AsciiLowerInPlace, AsciiLowerCase
 //
-// s with every ASCII letter turned to lower case and every other character
-// kept; the length and all positions stay the same. Pass an rvalue
-// (std::move) to fold a buffer in place without allocating.
-inline String AsciiLowerCase(String s) {
+// Every ASCII letter of s turned to lower case and every other character
+// kept; the length and all positions stay the same. AsciiLowerInPlace
+// changes s itself (for a buffer reused in a loop), AsciiLowerCase returns
+// the folded copy.
+inline void AsciiLowerInPlace(String& s) {
   for (Char& c : s) c = AsciiToLower(c);
+}
+inline String AsciiLowerCase(String s) {
+  AsciiLowerInPlace(s);
   return s;
 }
 

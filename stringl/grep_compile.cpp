@@ -338,7 +338,7 @@ int32_t TGrep::CompileRegExp(const String& s) {
   FError = 0;
   String t = s;
   if (FIgnoreCase) {
-    t = AsciiLowerCase(std::move(t));
+    AsciiLowerInPlace(t);
   }
   ExpandHexCodes(t);
   FLengRegExp = 0;
