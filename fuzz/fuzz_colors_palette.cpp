@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/support.h"
 #include "kvocolors/colorarray.h"
 #include "platform/exceptions.h"
 #include "platform/textfile.h"
@@ -50,10 +51,6 @@ const std::string& OutPath() {
 
 // The largest palette one input may ask the read to make.
 constexpr int32_t kMaxFuzzColors = 4096;
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 }  // namespace
 

@@ -7,14 +7,7 @@
 #include <deque>
 
 #include "dstruct/fifo.h"
-
-namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
+#include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kvo::TFifo fifo;

@@ -12,15 +12,12 @@
 #include <span>
 
 #include "dstruct/rle.h"
+#include "fuzz/support.h"
 
 namespace {
 
 using kvo::TBytes;
 using kvo::TRLEncoder;
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 void DrainBlocks(TRLEncoder& coder, TBytes& out) {
   TBytes block;

@@ -15,13 +15,10 @@
 #include <string_view>
 
 #include "dstruct/stringarray.h"
+#include "fuzz/support.h"
 #include "kvobase/errors.h"
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -32,13 +32,10 @@
 #include <vector>
 
 #include "dstruct/stringarray.h"
+#include "fuzz/support.h"
 #include "platform/textfile.h"
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 // Scratch files live in memory where the system offers a memory file
 // system, so that three files per input do not wait for a disk.

@@ -12,15 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/support.h"
 #include "stringl/format.h"
 
 namespace {
 
 using kvo::String;
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 bool OnlyNumberCharacters(const String& s) {
   for (char16_t c : s) {

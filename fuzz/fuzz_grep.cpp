@@ -11,16 +11,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/support.h"
 #include "kvobase/errors.h"
 #include "stringl/grep.h"
-
-namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

@@ -9,25 +9,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/support.h"
 #include "stringl/parse.h"
 
 using namespace kvo;
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-String Decode(const uint8_t* data, size_t size, bool wide) {
-  String s;
-  if (wide) {
-    for (size_t i = 0; i + 1 < size; i += 2) s += Char(data[i] | (data[i + 1] << 8));
-  } else {
-    for (size_t i = 0; i < size; ++i) s += Char(data[i]);
-  }
-  return s;
-}
 
 const std::vector<String> kTags{u"a", u"b", u"item", u""};
 
@@ -36,7 +23,7 @@ const std::vector<String> kTags{u"a", u"b", u"item", u""};
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const uint8_t op = data[0] % 3;
-  const String text = Decode(data + 2, size - 2, (data[1] & 1) != 0);
+  const String text = DecodeInput(data + 2, size - 2, (data[1] & 1) != 0);
   const int32_t n = static_cast<int32_t>(text.size());
 
   switch (op) {

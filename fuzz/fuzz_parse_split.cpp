@@ -10,25 +10,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/support.h"
 #include "stringl/parse.h"
 
 using namespace kvo;
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-String Decode(const uint8_t* data, size_t size, bool wide) {
-  String s;
-  if (wide) {
-    for (size_t i = 0; i + 1 < size; i += 2) s += Char(data[i] | (data[i + 1] << 8));
-  } else {
-    for (size_t i = 0; i < size; ++i) s += Char(data[i]);
-  }
-  return s;
-}
 
 bool IsSubstring(const String& part, const String& whole) {
   return part.empty() || whole.find(part) != String::npos;
@@ -39,7 +26,7 @@ bool IsSubstring(const String& part, const String& whole) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 6) return 0;
   const uint8_t op = data[0] % 6;
-  const String all = Decode(data + 6, size - 6, (data[1] & 1) != 0);
+  const String all = DecodeInput(data + 6, size - 6, (data[1] & 1) != 0);
   // The delimiter is the first 0 ... 3 characters, the text the rest.
   const size_t dlen = std::min<size_t>(data[2] % 4, all.size());
   const String delim = all.substr(0, dlen);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/support.h"
 #include "platform/exceptions.h"
 #include "platform/stringlist.h"
 #include "platform/textfile.h"
@@ -41,10 +42,6 @@ std::vector<kvo::String> SplitLines(const kvo::String& s) {
     start = end + 1;
   }
   return lines;
-}
-
-void Check(bool ok) {
-  if (!ok) std::abort();
 }
 
 }  // namespace

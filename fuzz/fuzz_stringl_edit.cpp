@@ -9,16 +9,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/support.h"
 #include "stringl/edit.h"
 
 namespace {
 
 using kvo::Char;
 using kvo::String;
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 }  // namespace
 

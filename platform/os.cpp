@@ -22,6 +22,7 @@
 
 #include "platform/ascii.h"
 #include "platform/convert.h"
+#include "platform/fileio.h"
 
 extern char** environ;
 
@@ -204,7 +205,7 @@ int32_t FindFirst(const String& Path, int32_t Attr, TSearchRec& F) {
   if (osDir.find('\0') != std::string::npos) return EINVAL;
   auto state = std::make_shared<internal::TSearchState>();
   state->Attr = Attr;
-  state->DirFd = ::open(osDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  state->DirFd = OpenFileByName(std::string_view(osDir), O_RDONLY | O_DIRECTORY);
   if (state->DirFd < 0) return errno;
   int listFd = ::dup(state->DirFd);
   if (listFd < 0) return errno;
