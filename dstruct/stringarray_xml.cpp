@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "dstruct/stringarray.h"
+#include "platform/ascii.h"
 #include "platform/convert.h"
 #include "platform/exceptions.h"
 #include "platform/savefile.h"
@@ -230,13 +231,9 @@ class XmlReader {
     if (i == name.size()) return false;
     uint32_t v = 0;
     for (; i < name.size(); ++i) {
-      const Char d = name[i];
-      uint32_t digit;
-      if (d >= u'0' && d <= u'9') digit = d - u'0';
-      else if (hex && d >= u'a' && d <= u'f') digit = d - u'a' + 10;
-      else if (hex && d >= u'A' && d <= u'F') digit = d - u'A' + 10;
-      else return false;
-      v = v * (hex ? 16 : 10) + digit;
+      const int digit = AsciiHexDigitValue(name[i]);
+      if (digit < 0 || (!hex && digit > 9)) return false;
+      v = v * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
       if (v > 0x10FFFF) return false;
     }
     out = v > 0xFFFF ? Char{0xFFFD} : static_cast<Char>(v);

@@ -32,16 +32,9 @@ TColor HexStrToColor(StringView HexStr) {
   while (i < hi && HexStr[i] == u' ') ++i;
   uint32_t value = 0;
   for (; i < hi; ++i) {
-    const Char c = AsciiToUpper(HexStr[i]);
-    uint32_t digit;
-    if (c >= u'0' && c <= u'9') {
-      digit = static_cast<uint32_t>(c - u'0');
-    } else if (c >= u'A' && c <= u'F') {
-      digit = static_cast<uint32_t>(c - u'A' + 10);
-    } else {
-      break;
-    }
-    value = (value << 4) | digit;
+    const int digit = AsciiHexDigitValue(HexStr[i]);
+    if (digit < 0) break;
+    value = (value << 4) | static_cast<uint32_t>(digit);
   }
   return static_cast<TColor>(value);
 }

@@ -31,6 +31,17 @@ constexpr Char AsciiToUpper(Char c) {
   return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c;
 }
 
+// AsciiHexDigitValue
+//
+// The value 0 ... 15 of an ASCII hexadecimal digit ('0' ... '9', 'a' ... 'f'
+// in either case), -1 for any other character.
+constexpr int AsciiHexDigitValue(Char c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  const Char l = AsciiToLower(c);
+  if (l >= u'a' && l <= u'f') return l - u'a' + 10;
+  return -1;
+}
+
 // AsciiLowerTable
 //
 // AsciiLowerTable[b] is AsciiToLower(b) for every byte b: the same folding

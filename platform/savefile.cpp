@@ -193,12 +193,13 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
       return;
     }
   }
+  const std::string given = path;
   if (const int err = ResolveLinks(path)) fail.Create(err);
   const std::string folder = FolderOf(path);
   const std::string base = path.substr(folder.size());
   // "name/" asks for a folder.
   if (base.empty()) fail.Create(EISDIR);
-  if (exists) {
+  if (exists && path != given) {
     // The link chain may have changed since the stat; take the facts of
     // the file actually replaced.
     if (::stat(path.c_str(), &st) != 0) {
@@ -206,12 +207,11 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
       if (errno != ENOENT) fail.Create(errno);
     } else if (!S_ISREG(st.st_mode)) {
       fail.Create(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    } else if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-      // A file the process may not write stays as it is, although the
-      // folder would let us replace it.
-      fail.Create(errno);
     }
   }
+  // A file the process may not write stays as it is, although the folder
+  // would let us replace it.
+  if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) fail.Create(errno);
 
   // "." + name + "." + 12 hex digits + ".tmp" within one entry's limit.
   constexpr size_t kDecoration = 1 + 1 + 12 + 4;

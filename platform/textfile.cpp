@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/convert.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
@@ -39,13 +40,6 @@ String OwnMessage(int code) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool ParseInteger(const std::string& t, int32_t& value) {
   size_t i = 0;
   bool neg = false;
@@ -61,7 +55,8 @@ bool ParseInteger(const std::string& t, int32_t& value) {
   if (i >= t.size()) return false;
   uint64_t v = 0;
   for (; i < t.size(); ++i) {
-    const int d = hex ? HexValue(t[i]) : (IsDigit(t[i]) ? t[i] - '0' : -1);
+    const int d = hex ? AsciiHexDigitValue(static_cast<unsigned char>(t[i]))
+                      : (IsDigit(t[i]) ? t[i] - '0' : -1);
     if (d < 0) return false;
     v = v * (hex ? 16 : 10) + static_cast<uint64_t>(d);
     if (v > (hex ? 0xFFFFFFFFull : 2147483648ull)) return false;

@@ -56,12 +56,12 @@ class TShortStringPool {
   void swap(TShortStringPool& Other) noexcept;
 
   // The number of blocks, at least 1.
-  int32_t NumBlocks() const { return FNumPoolAddr; }
+  int32_t NumBlocks() const { return static_cast<int32_t>(FStgPool.size()); }
 
   // The 1-based position of the first unused byte of block Block (1 ..
   // NumBlocks()), 1 .. StringPoolSize; 0 for another block number.
   int32_t FirstFree(int32_t Block) const {
-    return Block >= 1 && Block <= FNumPoolAddr ? FFirstFree[Block - 1] : 0;
+    return Block >= 1 && Block <= NumBlocks() ? FFirstFree[Block - 1] : 0;
   }
 
   // The bytes of block Block (1 .. NumBlocks()), for callers that reach
@@ -101,10 +101,11 @@ class TShortStringPool {
     }
     // First fit: the first block whose first free position f leaves room
     // for the slot without touching the block's last byte (size - f > L).
+    const int32_t blocks = NumBlocks();
     int32_t k = FFitFrom[L];
-    while (k < FNumPoolAddr && StringPoolSize - FFirstFree[k] <= static_cast<int32_t>(L)) ++k;
+    while (k < blocks && StringPoolSize - FFirstFree[k] <= static_cast<int32_t>(L)) ++k;
     FFitFrom[L] = k;
-    if (k == FNumPoolAddr) AddBlock();
+    if (k == blocks) AddBlock();
     const int32_t f = FFirstFree[k];
     uint8_t* slot = FStgPool[k]->data() + (f - 1);
     slot[0] = static_cast<uint8_t>(L);
@@ -136,7 +137,7 @@ class TShortStringPool {
   // block.
   template <typename VisitCells>
   void Compact(VisitCells&& Visit) {
-    std::vector<int64_t> start(static_cast<size_t>(FNumPoolAddr) + 1, 0);
+    std::vector<int64_t> start(FStgPool.size() + 1, 0);
     Visit([&](uint32_t& a) {
       if (a != 0) ++start[a >> 16];
     });
@@ -157,7 +158,7 @@ class TShortStringPool {
   // cells[start[b - 1] .. start[b] - 1].
   void CompactBlocks(const std::vector<int64_t>& start, const std::vector<uint32_t*>& cells);
 
-  int32_t FNumPoolAddr = 0;
+  // One entry per block in both lists; their length is NumBlocks().
   std::vector<int32_t> FFirstFree;
   std::vector<std::unique_ptr<TStringPool>> FStgPool;
   // FFitFrom[L]: no block below this index (0-based) has room for a slot of
@@ -171,11 +172,10 @@ class TShortStringPool {
 inline TShortStringPool::TShortStringPool() {
   FStgPool.push_back(std::make_unique<TStringPool>());
   FFirstFree.assign(1, 1);
-  FNumPoolAddr = 1;
 }
 
 inline TShortStringPool::TShortStringPool(const TShortStringPool& Other)
-    : FNumPoolAddr(Other.FNumPoolAddr), FFirstFree(Other.FFirstFree), FFitFrom(Other.FFitFrom) {
+    : FFirstFree(Other.FFirstFree), FFitFrom(Other.FFitFrom) {
   FStgPool.reserve(Other.FStgPool.size());
   for (const auto& block : Other.FStgPool)
     FStgPool.push_back(std::make_unique<TStringPool>(*block));
@@ -190,14 +190,13 @@ inline TShortStringPool& TShortStringPool::operator=(const TShortStringPool& Oth
 }
 
 inline void TShortStringPool::swap(TShortStringPool& Other) noexcept {
-  std::swap(FNumPoolAddr, Other.FNumPoolAddr);
   FFirstFree.swap(Other.FFirstFree);
   FStgPool.swap(Other.FStgPool);
   std::swap(FFitFrom, Other.FFitFrom);
 }
 
 inline void TShortStringPool::AddBlock() {
-  if (FNumPoolAddr >= MaxStringPoolBlocks)
+  if (NumBlocks() >= MaxStringPoolBlocks)
     throw EKVODStructError(u"Class TStringArray: string pool is full");
   // Both lists get their room first, so that neither grows alone; they grow
   // geometrically, so appending a block costs O(1) on average.
@@ -205,13 +204,11 @@ inline void TShortStringPool::AddBlock() {
   if (FFirstFree.size() == FFirstFree.capacity()) FFirstFree.reserve(2 * FFirstFree.size() + 1);
   FStgPool.push_back(std::make_unique<TStringPool>());
   FFirstFree.push_back(1);
-  ++FNumPoolAddr;
 }
 
 inline void TShortStringPool::Clear() {
   FStgPool.resize(1);
   FFirstFree.assign(1, 1);
-  FNumPoolAddr = 1;
   FFitFrom.fill(0);
 }
 
@@ -220,7 +217,7 @@ inline void TShortStringPool::CompactBlocks(const std::vector<int64_t>& start,
   // Slots are packed through a scratch block: a slot may move onto bytes
   // that a later slot of the same block still occupies.
   auto scratch = std::make_unique<TStringPool>();
-  for (int32_t b = 1; b <= FNumPoolAddr; ++b) {
+  for (int32_t b = 1; b <= NumBlocks(); ++b) {
     TStringPool& block = *FStgPool[b - 1];
     int32_t n = 1;
     for (int64_t i = start[b - 1]; i < start[b]; ++i) {

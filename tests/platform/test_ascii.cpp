@@ -22,6 +22,18 @@ TEST(AsciiCase, OnlyTheAsciiLettersChange) {
   }
 }
 
+TEST(AsciiHex, DigitValues) {
+  for (unsigned u = 0; u <= 0xFFFF; ++u) {
+    const Char c = static_cast<Char>(u);
+    int expected = -1;
+    if (u >= '0' && u <= '9') expected = static_cast<int>(u - '0');
+    if (u >= 'a' && u <= 'f') expected = static_cast<int>(u - 'a' + 10);
+    if (u >= 'A' && u <= 'F') expected = static_cast<int>(u - 'A' + 10);
+    SCOPED_TRACE(u);
+    ASSERT_EQ(AsciiHexDigitValue(c), expected);
+  }
+}
+
 TEST(AsciiCase, EqualIgnoreCase) {
   struct Case {
     std::u16string_view a, b;

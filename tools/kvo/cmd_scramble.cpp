@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/ascii.h"
 #include "stringl/scramble.h"
 #include "tools/kvo/command.h"
 
@@ -42,13 +43,6 @@ std::string HelpFor(const std::string& name, const std::string& what) {
          "Exit status: 0 on success, 2 on a usage error.\n";
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Resolves \xNN and \\ in `s`; any other backslash stays.
 String Unescape(const String& s) {
   String out;
@@ -60,8 +54,8 @@ String Unescape(const String& s) {
         continue;
       }
       if (s[i + 1] == u'x' && i + 3 < s.size() && s[i + 2] < 128 && s[i + 3] < 128) {
-        const int hi = HexValue(static_cast<char>(s[i + 2]));
-        const int lo = HexValue(static_cast<char>(s[i + 3]));
+        const int hi = AsciiHexDigitValue(s[i + 2]);
+        const int lo = AsciiHexDigitValue(s[i + 3]);
         if (hi >= 0 && lo >= 0) {
           out += Char(hi * 16 + lo);
           i += 3;
