@@ -54,22 +54,16 @@ class TSaveStream : public THandleStream {
   TSaveStream(int fd, const Failure& fail) : THandleStream(fd), FFail(fail) {}
 
   int32_t Write(const void* Buffer, int32_t Count) override {
-    if (Count <= 0) return 0;
-    const auto* p = static_cast<const uint8_t*>(Buffer);
-    int32_t done = 0;
-    while (done < Count) {
-      const ssize_t n = ::write(FHandle, p + done, static_cast<size_t>(Count - done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        FFail.Write(errno);
-      }
-      // A regular file never accepts 0 bytes of a non-empty write; should a
-      // device do so, the full disk is the honest reason.
-      if (n == 0) FFail.Write(ENOSPC);
-      done += static_cast<int32_t>(n);
-    }
+    const int32_t done = THandleStream::Write(Buffer, Count);
+    // The base stops short only when the system accepted 0 bytes: a regular
+    // file never does that, and for a device the full disk is the honest
+    // reason.
+    if (done < Count) FFail.Write(ENOSPC);
     return done;
   }
+
+ protected:
+  [[noreturn]] void WriteFailed(int Err) const override { FFail.Write(Err); }
 
  private:
   const Failure& FFail;

@@ -23,9 +23,6 @@ namespace {
 [[noreturn]] void RaiseReadOS(int err) {
   throw EReadError(u"Stream read error. " + SysErrorMessage(err));
 }
-[[noreturn]] void RaiseWriteOS(int err) {
-  throw EWriteError(u"Stream write error. " + SysErrorMessage(err));
-}
 [[noreturn]] void RaiseBadPosition() { throw EStreamError(u"Invalid stream position"); }
 
 // Block size of CopyFrom: large enough to keep system calls rare.
@@ -119,12 +116,16 @@ int32_t THandleStream::Write(const void* Buffer, int32_t Count) {
     ssize_t n = ::write(FHandle, p + done, static_cast<size_t>(Count - done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      RaiseWriteOS(errno);
+      WriteFailed(errno);
     }
     if (n == 0) break;
     done += static_cast<int32_t>(n);
   }
   return done;
+}
+
+void THandleStream::WriteFailed(int Err) const {
+  throw EWriteError(u"Stream write error. " + SysErrorMessage(Err));
 }
 
 int64_t THandleStream::Seek(int64_t Offset, TSeekOrigin Origin) {

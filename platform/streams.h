@@ -117,6 +117,13 @@ class KVO_API THandleStream : public TStream {
   void SetSize(int64_t NewSize) override;
 
  protected:
+  // WriteFailed
+  //
+  // Raises the error for a write the system refused with errno Err:
+  // EWriteError "Stream write error. <reason>". A stream that names its
+  // file in its errors overrides it; it must raise.
+  [[noreturn]] virtual void WriteFailed(int Err) const;
+
   int FHandle;
 };
 
