@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/exceptions.h"
@@ -69,16 +71,42 @@ class TSaveStream : public THandleStream {
   const Failure& FFail;
 };
 
+// The temporary files of the saves in progress, for RemovePendingSaveFiles
+// in a signal handler: fixed slots (no allocation) whose state says when
+// the path in it is complete.
+constexpr int kPendingSlots = 16;
+constexpr int kSlotFree = 0, kSlotFilling = 1, kSlotReady = 2;
+struct PendingSlot {
+  std::atomic<int> state{kSlotFree};
+  char path[PATH_MAX];
+};
+PendingSlot gPending[kPendingSlots];
+
+// Claims a slot for `path`; -1 when all are taken or the path is too long.
+int RegisterPending(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kPendingSlots; ++i) {
+    int expected = kSlotFree;
+    if (!gPending[i].state.compare_exchange_strong(expected, kSlotFilling)) continue;
+    std::memcpy(gPending[i].path, path.c_str(), path.size() + 1);
+    gPending[i].state.store(kSlotReady);
+    return i;
+  }
+  return -1;
+}
+
 // The temporary file while it exists: closed and removed unless the save
 // got through to the rename.
 struct TempFile {
   int fd = -1;
   std::string path;
   bool remove = false;
+  int slot = -1;
 
   ~TempFile() {
     if (fd >= 0) ::close(fd);
     if (remove) ::unlink(path.c_str());
+    if (slot >= 0) gPending[slot].state.store(kSlotFree);
   }
 };
 
@@ -222,6 +250,7 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
     if (temp.fd < 0 && (errno != EEXIST || attempt + 1 >= kMaxNameTries)) fail.Create(errno);
   }
   temp.remove = true;
+  temp.slot = RegisterPending(temp.path);
 
   if (exists) {
     // Keeping owner and group needs rights the process may lack; the file
@@ -244,6 +273,8 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
   if (::close(fd) != 0 && errno != EINTR) fail.Write(errno);
   if (::rename(temp.path.c_str(), path.c_str()) != 0) fail.Create(errno);
   temp.remove = false;
+  if (temp.slot >= 0) gPending[temp.slot].state.store(kSlotFree);
+  temp.slot = -1;
 
   // The rename lives in the folder: flush it too, so that the new name
   // survives a crash. A folder the process cannot open for reading, or a
@@ -259,6 +290,14 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
 }
 
 }  // namespace
+
+void RemovePendingSaveFiles() noexcept {
+  for (PendingSlot& slot : gPending) {
+    // A slot is freed right after its rename; caught in between, the
+    // unlink finds no file under the temporary name.
+    if (slot.state.load() == kSlotReady) ::unlink(slot.path);
+  }
+}
 
 void SaveFileWithoutLoss(const String& FileName, const std::function<void(TStream* Dest)>& Writer) {
   Save(FileName, false, Writer);

@@ -87,4 +87,18 @@ KVO_API void SaveFileWithoutLoss(const String& FileName,
 KVO_API void SaveTextFileWithoutLoss(const String& FileName,
                                      const std::function<void(TTextFile& F)>& Writer);
 
+// RemovePendingSaveFiles
+//
+// Removes the temporary files of the saves in progress in this process
+// (those not yet renamed over their targets). It is async-signal-safe: a
+// program that ends on SIGINT or SIGTERM calls it from its signal handler
+// before it exits, so that an interrupted save leaves the old file and no
+// temporary file behind. The saves it cut short then fail when they go on;
+// it is meant for a process about to end.
+//
+// Decision: up to 16 saves in progress at once are tracked (more are still
+// saved without loss, but their temporary files are not removed by this
+// call).
+KVO_API void RemovePendingSaveFiles() noexcept;
+
 }  // namespace kvo

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,31 @@ TEST(SaveFile, WriterExceptionLeavesOldFileAndNoTemporary) {
   struct stat after {};
   ASSERT_EQ(::stat(target.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);  // the very same file, untouched
+}
+
+// A signal handler that ends the program removes the temporary files of
+// the saves still in progress; the targets stay as they were.
+TEST(SaveFile, RemovePendingSaveFilesLeavesOnlyTheOldFiles) {
+  TempDir dir;
+  const std::string kept = dir.file("kept.txt");
+  Spit(kept, "precious");
+  std::vector<std::string> seenDuringSave;
+  const auto interruptedSaves = [&] {
+    SaveFileWithoutLoss(Name(kept), [&](TStream* outer) {
+      outer->WriteBuffer("partial", 7);
+      SaveFileWithoutLoss(Name(dir.file("new.txt")), [&](TStream* inner) {
+        inner->WriteBuffer("x", 1);
+        seenDuringSave = Listing(dir.path());
+        RemovePendingSaveFiles();
+        EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"kept.txt"});
+        throw std::runtime_error("interrupted");
+      });
+    });
+  };
+  EXPECT_THROW(interruptedSaves(), std::runtime_error);
+  EXPECT_EQ(seenDuringSave.size(), 3u);  // kept.txt and two temporary files
+  EXPECT_EQ(Slurp(kept), "precious");
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"kept.txt"});
 }
 
 TEST(SaveFile, FileSizeLimitLeavesOldFileIntact) {
