@@ -101,8 +101,8 @@ struct DecimalScan {
   size_t End = 0;
   bool Ok = false;
 };
-DecimalScan ScanDecimal(std::u16string_view Text, size_t Pos = 0);
-DecimalScan ScanDecimal(std::string_view Text, size_t Pos = 0);
+KVO_API DecimalScan ScanDecimal(std::u16string_view Text, size_t Pos = 0);
+KVO_API DecimalScan ScanDecimal(std::string_view Text, size_t Pos = 0);
 
 // StrToFloat
 //

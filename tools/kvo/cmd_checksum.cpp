@@ -1,22 +1,17 @@
 // kvo crc16 / crc32 / sha1: checksums of files or standard input, and the
 // demo section with the check values of a short text.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dstruct/checksum.h"
 #include "dstruct/codec.h"
-#include "platform/fileio.h"
 #include "tools/kvo/command.h"
+#include "tools/kvo/io.h"
 
 namespace kvo::tool {
 namespace {
@@ -56,111 +51,83 @@ struct Sum {
   }
 };
 
-void ShowProgress(int64_t done, int64_t total) {
-  constexpr int kWidth = 40;
-  // A file that grows while it is read may pass its starting size.
-  const int64_t pct = total > 0 && done < total ? done * 100 / total : 100;
-  const int filled = static_cast<int>(pct * kWidth / 100);
-  std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
-               std::string(static_cast<size_t>(kWidth - filled), '.').c_str(),
-               static_cast<int>(pct));
-  std::fflush(stderr);
-}
-
-// Checksums one open descriptor; returns false (errno set) on a read error.
-bool SumFd(int fd, Sum& sum, bool progress, int64_t total) {
+// Checksums one input, with a progress bar for large files.
+std::string SumOf(Input& in, Algo algo, TCRC16Mode mode) {
+  Sum sum(algo, mode);
   std::unique_ptr<uint8_t[]> buf(new uint8_t[kBlock]);
+  std::optional<Progress> progress;
+  if (in.size() > kProgressFrom) progress.emplace(in.name(), in.size());
   int64_t done = 0;
-  int lastPct = -1;
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.get(), kBlock);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    sum.Update(buf.get(), static_cast<size_t>(n));
-    done += n;
-    if (progress && done * 100 / total != lastPct) {
-      lastPct = static_cast<int>(done * 100 / total);
-      ShowProgress(done, total);
-    }
+  while (const size_t n = in.Read(buf.get(), kBlock)) {
+    sum.Update(buf.get(), n);
+    done += static_cast<int64_t>(n);
+    if (progress) progress->Update(done);
   }
-  if (progress) std::fprintf(stderr, "\r%*s\r", 48, "");
-  return true;
+  return sum.Result();
 }
 
-std::string HelpFor(const std::string& name) {
-  std::string h = "Usage: kvo " + name + (name == "crc16" ? " [--ccitt]" : "") +
-                  " [--] [FILE...]\n\nPrints the ";
-  if (name == "crc16") {
-    h += "CRC-16 (polynomial 0x1021, MSB first) of each FILE: by default\n"
-         "CRC-16/XMODEM (start 0), with --ccitt CRC-16/CCITT-FALSE (start 0xFFFF),\n"
-         "as 4 hexadecimal digits.\n";
-  } else if (name == "crc32") {
-    h += "CRC-32 (as zlib and PNG compute it) of each FILE as 8 hexadecimal\ndigits.\n";
-  } else {
-    h += "SHA-1 digest of each FILE as 40 hexadecimal digits.\n";
-  }
-  h += "\nEach line reads CHECKSUM, two blanks and the file name. Without FILE, or\n"
-       "for the name -, standard input is read (shown as -). For files above\n"
-       "64 MiB a progress bar is drawn on standard error when it is a terminal.\n"
-       "\nExit status: 0 when every file was read, 1 when one could not be read\n"
-       "(the others are still done), 2 on a usage error.\n";
-  return h;
-}
+struct Options {
+  bool ccitt = false;
+  std::vector<std::string> files;
+};
 
-int Run(const std::string& name, Algo algo, const Args& args) {
-  TCRC16Mode mode = crcZModem;
-  Args files;
-  bool options = true;
-  for (const std::string& a : args) {
-    if (options && a == "--") {
-      options = false;
-    } else if (options && algo == Algo::kCRC16 && a == "--ccitt") {
-      mode = crcCCITT;
-    } else if (options && a.size() > 1 && a[0] == '-') {
-      return UsageError(name, "unknown option '" + a + "'");
-    } else {
-      files.push_back(a);
-    }
-  }
+int Run(const std::string& name, Algo algo, const Options& o) {
+  std::vector<std::string> files = o.files;
   if (files.empty()) files.push_back("-");
-  const bool tty = ::isatty(2) != 0;
   int rc = kExitOk;
   for (const std::string& f : files) {
-    Sum sum(algo, mode);
-    const bool isStdin = f == "-";
-    struct stat st {};
-    const int fd = isStdin ? 0 : OpenFileByName(std::string_view(f), O_RDONLY, &st);
-    bool ok = fd >= 0 && (!isStdin || ::fstat(fd, &st) == 0);
-    if (ok && S_ISDIR(st.st_mode)) {  // a directory as standard input
-      errno = EISDIR;
-      ok = false;
+    try {
+      Input in(f);
+      std::cout << SumOf(in, algo, o.ccitt ? crcCCITT : crcZModem) << "  " << f << '\n';
+    } catch (const InputError& e) {
+      rc = Fail(name, e.what());
     }
-    if (ok) {
-      const bool progress = tty && S_ISREG(st.st_mode) && st.st_size > kProgressFrom;
-      ok = SumFd(fd, sum, progress, st.st_size);
-    }
-    const int err = errno;
-    if (fd > 0) ::close(fd);
-    if (!ok) {
-      std::cerr << "kvo " << name << ": " << f << ": " << std::strerror(err) << '\n';
-      rc = kExitFailure;
-      continue;
-    }
-    std::cout << sum.Result() << "  " << f << '\n';
   }
   return rc;
 }
 
-const Registration kCRC16{Command{"crc16", "CRC-16 (XMODEM or CCITT-FALSE) of files or stdin",
-                                  HelpFor("crc16"),
-                                  [](const Args& a) { return Run("crc16", Algo::kCRC16, a); }}};
-const Registration kCRC32{Command{"crc32", "CRC-32 of files or stdin", HelpFor("crc32"),
-                                  [](const Args& a) { return Run("crc32", Algo::kCRC32, a); }}};
-const Registration kSHA1{Command{"sha1", "SHA-1 digest of files or stdin", HelpFor("sha1"),
-                                 [](const Args& a) { return Run("sha1", Algo::kSHA1, a); }}};
+Define DefineFor(const std::string& name, Algo algo) {
+  return [name, algo](CLI::App& app) -> Action {
+    auto o = std::make_shared<Options>();
+    if (algo == Algo::kCRC16)
+      app.add_flag("--ccitt", o->ccitt, "CRC-16/CCITT-FALSE (start 0xFFFF) instead of XMODEM");
+    app.add_option("FILE", o->files, "files to read; - or none for standard input")
+        ->type_name("FILE");
+    return [name, algo, o] { return Run(name, algo, *o); };
+  };
+}
+
+Doc DocFor(const std::string& name) {
+  Doc d;
+  if (name == "crc16") {
+    d.summary = "CRC-16 (XMODEM or CCITT-FALSE) of files or standard input";
+    d.description =
+        "Prints the CRC-16 (polynomial 0x1021, most significant bit first) of each FILE: by "
+        "default CRC-16/XMODEM (start 0), with --ccitt CRC-16/CCITT-FALSE (start 0xFFFF), as 4 "
+        "hexadecimal digits.";
+  } else if (name == "crc32") {
+    d.summary = "CRC-32 of files or standard input";
+    d.description =
+        "Prints the CRC-32 (as zlib and PNG compute it) of each FILE as 8 hexadecimal digits.";
+  } else {
+    d.summary = "SHA-1 digest of files or standard input";
+    d.description = "Prints the SHA-1 digest of each FILE as 40 hexadecimal digits.";
+  }
+  d.description +=
+      "\n\nEach line reads CHECKSUM, two blanks and the file name. Without FILE, or for the "
+      "name -, standard input is read (shown as -). For files above 64 MiB a progress bar is "
+      "drawn on standard error when it is a terminal.";
+  d.exitStatus =
+      "0 when every file was read, 1 when one could not be read (the others are still done), 2 "
+      "on a usage error.";
+  d.examples = {{"kvo " + name + " notes.txt photo.png", "Prints one line per file."},
+                {"tar cf - src | kvo " + name, "Checksums standard input."}};
+  return d;
+}
+
+const Registration kCRC16{Command{"crc16", DocFor("crc16"), DefineFor("crc16", Algo::kCRC16)}};
+const Registration kCRC32{Command{"crc32", DocFor("crc32"), DefineFor("crc32", Algo::kCRC32)}};
+const Registration kSHA1{Command{"sha1", DocFor("sha1"), DefineFor("sha1", Algo::kSHA1)}};
 
 void Demo(std::ostream& os) {
   const std::string text = "123456789";

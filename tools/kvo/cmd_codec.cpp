@@ -1,81 +1,297 @@
-// kvo base64 / kvo ascii85: the stream codecs from standard input to
+// kvo base64 / kvo ascii85: the codecs from a file or standard input to
 // standard output, binary-safe.
+#include <cctype>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "dstruct/codec.h"
-#include "platform/exceptions.h"
 #include "tools/kvo/command.h"
+#include "tools/kvo/io.h"
 
 namespace kvo::tool {
 namespace {
 
-std::string HelpFor(const std::string& name) {
-  const bool b64 = name == "base64";
-  std::string h = "Usage: kvo " + name + " [-d] [--lines]\n\n";
-  if (b64) {
-    h += "Encodes standard input as Base64 (RFC 4648 alphabet, \"=\" padding) on\n"
-         "standard output; with --lines the output is broken into lines of 60\n"
-         "characters (45 input bytes), each ending with CR LF.\n"
-         "With -d, decodes Base64 text instead: CR and LF are skipped anywhere,\n"
-         "a final group without padding is accepted.\n";
+constexpr size_t kChunk = 3 * 64 * 1024;  // input bytes per encoding step (a multiple of 3)
+
+// Runs a library codec over a block of bytes held in memory.
+template <class Codec>
+std::string Through(Codec codec, const char* data, size_t n, int32_t* result = nullptr) {
+  TMemoryStream src, dst;
+  src.WriteBuffer(data, static_cast<int32_t>(n));
+  src.Seek(0, soBeginning);
+  if constexpr (std::is_void_v<decltype(codec(&src, &dst))>) {
+    codec(&src, &dst);
   } else {
-    h += "Encodes standard input as ASCII85 on standard output: four bytes as five\n"
-         "characters \"!\" ... \"u\", \"z\" for four zero bytes, a short last group\n"
-         "unpadded, and \"~>\" at the end; with --lines CR LF follows every 12\n"
-         "groups.\n"
-         "With -d, decodes such text up to \"~>\" (or the end); CR and LF are\n"
-         "skipped.\n";
+    const int32_t r = codec(&src, &dst);
+    if (result != nullptr) *result = r;
   }
-  h += "\n  -d        decode\n"
-       "  --lines   (encoding) break the output into lines\n"
-       "\nExit status: 0 on success, 1 when the input to decode holds a character\n"
-       "that does not belong (what could be decoded is still written), 2 on a\n"
-       "usage error.\n";
-  return h;
+  return std::string(reinterpret_cast<const char*>(dst.Memory()), static_cast<size_t>(dst.Size()));
 }
 
-int Run(const std::string& name, const Args& args) {
-  bool decode = false, lines = false;
-  for (const std::string& a : args) {
-    if (a == "-d" || a == "--decode") {
-      decode = true;
-    } else if (a == "--lines") {
-      lines = true;
-    } else {
-      return UsageError(name, "unknown argument '" + a + "'");
+struct Base64Options {
+  std::string file = "-";
+  bool decode = false;
+  long long wrap = 76;
+};
+
+// Writes encoded text broken into lines of `wrap` columns (0: one line).
+class Wrapper {
+ public:
+  explicit Wrapper(long long wrap) : wrap_(static_cast<size_t>(wrap)) {}
+  void Put(const std::string& text) {
+    if (text.empty()) return;
+    any_ = true;
+    if (wrap_ == 0) {
+      std::cout << text;
+      return;
     }
-  }
-  THandleStream in(0), out(1);
-  try {
-    if (!decode) {
-      if (name == "base64") {
-        EncodeBase64(&in, &out, lines);
-      } else {
-        EncodeASCII85(&in, &out, lines);
+    size_t at = 0;
+    while (at < text.size()) {
+      const size_t n = std::min(wrap_ - column_, text.size() - at);
+      std::cout.write(text.data() + at, static_cast<std::streamsize>(n));
+      at += n;
+      column_ += n;
+      if (column_ == wrap_) {
+        std::cout << '\n';
+        column_ = 0;
       }
-      return kExitOk;
     }
-    const int32_t r = name == "base64" ? DecodeBase64(&in, &out) : DecodeASCII85(&in, &out);
-    if (r == 0) return kExitOk;
-    std::cerr << "kvo " << name << ": "
-              << (r == -2            ? "a \"z\" inside a group"
-                  : name == "base64" ? "a character outside the alphabet; decoding stopped"
-                                     : "a character outside \"!\" ... \"u\"")
-              << '\n';
-    return kExitFailure;
-  } catch (const Exception& e) {
-    std::cerr << "kvo " << name << ": " << e.what() << '\n';
-    return kExitFailure;
   }
+  // Ends the last line: wrapped output always ends with LF.
+  void Finish() {
+    if (wrap_ != 0 && column_ != 0) std::cout << '\n';
+  }
+
+ private:
+  size_t wrap_;
+  size_t column_ = 0;
+  bool any_ = false;
+};
+
+int EncodeBase64File(const Base64Options& o) {
+  Input in(o.file);
+  std::unique_ptr<char[]> buf(new char[kChunk]);
+  Wrapper out(o.wrap);
+  for (;;) {
+    // Fill the whole chunk, so that only the last one has a partial group.
+    size_t n = 0;
+    while (n < kChunk) {
+      const size_t got = in.Read(buf.get() + n, kChunk - n);
+      if (got == 0) break;
+      n += got;
+    }
+    if (n == 0) break;
+    out.Put(Through([](TStream* s, TStream* d) { EncodeBase64(s, d, false); }, buf.get(), n));
+    if (n < kChunk) break;
+  }
+  out.Finish();
+  return kExitOk;
 }
 
-const Registration kBase64{Command{"base64", "Base64 encode or decode stdin to stdout",
-                                   HelpFor("base64"),
-                                   [](const Args& a) { return Run("base64", a); }}};
-const Registration kASCII85{Command{"ascii85", "ASCII85 encode or decode stdin to stdout",
-                                    HelpFor("ascii85"),
-                                    [](const Args& a) { return Run("ascii85", a); }}};
+// The value of a Base64 alphabet character, or -1.
+int Base64Value(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// Checks Base64 text as it arrives and keeps what is valid: alphabet
+// characters in groups of four, "=" only as the last one or two of a group
+// and nothing but line ends after a padded group. CR and LF are skipped.
+class Base64Checker {
+ public:
+  // Appends the valid characters of [p, p + n) to `valid`; false at the
+  // first invalid one.
+  bool Feed(const char* p, size_t n, std::string& valid) {
+    for (size_t i = 0; i < n; ++i) {
+      const auto c = static_cast<unsigned char>(p[i]);
+      if (c == '\n' || c == '\r') continue;
+      if (ended_) return false;
+      if (c == '=') {
+        if (pos_ < 2) return false;
+        ++pads_;
+      } else if (Base64Value(c) < 0 || pads_ > 0) {
+        return false;
+      }
+      valid += static_cast<char>(c);
+      pos_ = (pos_ + 1) % 4;
+      if (pos_ == 0 && pads_ > 0) ended_ = true;
+    }
+    return true;
+  }
+
+ private:
+  int pos_ = 0, pads_ = 0;
+  bool ended_ = false;
+};
+
+int DecodeBase64File(const Base64Options& o) {
+  Input in(o.file);
+  std::unique_ptr<char[]> buf(new char[kChunk]);
+  Base64Checker check;
+  std::string valid;
+  const auto decode = [](TStream* s, TStream* d) { return DecodeBase64(s, d); };
+  bool ok = true;
+  for (;;) {
+    const size_t n = in.Read(buf.get(), kChunk);
+    if (n == 0) break;
+    ok = check.Feed(buf.get(), n, valid);
+    // Decode the whole groups; the group in progress waits for more text.
+    const size_t whole = valid.size() - valid.size() % 4;
+    std::cout << Through(decode, valid.data(), whole);
+    valid.erase(0, whole);
+    if (!ok) break;
+  }
+  // A final group of two or three characters stands for one or two bytes
+  // without its padding; one character alone cannot hold a byte.
+  if (ok && valid.size() == 1) ok = false;
+  if (ok) std::cout << Through(decode, valid.data(), valid.size());
+  if (!ok) return Fail("base64", "invalid input");
+  return kExitOk;
+}
+
+Action DefineBase64(CLI::App& app) {
+  auto o = std::make_shared<Base64Options>();
+  app.add_flag("-d,--decode", o->decode, "decode Base64 text instead of encoding");
+  AddRanged(app, "-w,--wrap", o->wrap, 0, 1 << 30,
+            "when encoding, break lines after N characters; 0 for no line breaks (76 by "
+            "default)",
+            "N");
+  app.add_option("FILE", o->file, "the file to read; - or none for standard input")
+      ->type_name("FILE");
+  return [o] { return o->decode ? DecodeBase64File(*o) : EncodeBase64File(*o); };
+}
+
+const Registration kBase64{Command{
+    "base64",
+    {"Base64 encode or decode a file or standard input",
+     "Encodes FILE as Base64 (the RFC 4648 alphabet, \"=\" padding) on standard output, in "
+     "lines of 76 characters, each ending with LF.\n\n"
+     "With -d, decodes Base64 text: line ends (LF, CR LF) are skipped anywhere, and a final "
+     "group of two or three characters without its \"=\" padding is accepted. Decoding stops "
+     "at the first character outside the alphabet (a blank included) or at text after the "
+     "padding; what was decoded before it is written, and the exit status is 1.",
+     "0 on success, 1 when FILE cannot be read or the text to decode is invalid input, 2 on a "
+     "usage error.",
+     {{"kvo base64 photo.png > photo.txt", "Encodes a file in lines of 76 characters."},
+      {"kvo base64 -d photo.txt > photo.png", "Decodes it back."}}},
+    DefineBase64}};
+
+struct ASCII85Options {
+  std::string file = "-";
+  bool decode = false;
+  bool lines = false;
+};
+
+int EncodeASCII85File(const ASCII85Options& o) {
+  Input in(o.file);
+  const std::string all = in.ReadAll();
+  const bool lines = o.lines;
+  std::cout << Through([lines](TStream* s, TStream* d) { EncodeASCII85(s, d, lines); }, all.data(),
+                       all.size())
+            << '\n';
+  return kExitOk;
+}
+
+// The valid text of an ASCII85 input, ready for the decoder: the "<~"
+// frame and white space removed, "~>" at the end. `ok` is false when a
+// character outside "!" ... "u" (or a "z" inside a group, or a group worth
+// more than its bytes can hold) stops it; the text then ends before that
+// group.
+std::string CleanASCII85(const std::string& text, bool& ok) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  if (text.compare(i, 2, "<~") == 0) i += 2;
+  ok = true;
+  size_t groupStart = 0;
+  int inGroup = 0;
+  uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (std::isspace(c)) continue;
+    if (c == '~') {
+      ok = i + 1 < text.size() && text[i + 1] == '>';
+      // A lone character at the end cannot hold a byte.
+      if (inGroup == 1) ok = false;
+      break;
+    }
+    if (c == 'z' && inGroup == 0) {
+      out += 'z';
+      groupStart = out.size();
+      continue;
+    }
+    if (c < '!' || c > 'u') {
+      ok = false;
+      break;
+    }
+    out += static_cast<char>(c);
+    value = value * 85 + (c - '!');
+    if (++inGroup == 5) {
+      if (value > 0xFFFFFFFFull) {
+        ok = false;
+        break;
+      }
+      inGroup = 0;
+      value = 0;
+      groupStart = out.size();
+    }
+  }
+  if (ok && i == text.size() && inGroup == 1) ok = false;
+  if (!ok) out.resize(groupStart);
+  // A short last group of k digits stands for k - 1 bytes, so its value
+  // must fit in them.
+  if (ok && inGroup > 1) {
+    if (value >> (8 * (inGroup - 1)) != 0) {
+      ok = false;
+      out.resize(groupStart);
+    }
+  }
+  return out + "~>";
+}
+
+int DecodeASCII85File(const ASCII85Options& o) {
+  Input in(o.file);
+  bool ok = true;
+  const std::string text = CleanASCII85(in.ReadAll(), ok);
+  std::cout << Through([](TStream* s, TStream* d) { return DecodeASCII85(s, d); }, text.data(),
+                       text.size());
+  if (!ok) return Fail("ascii85", "invalid input");
+  return kExitOk;
+}
+
+Action DefineASCII85(CLI::App& app) {
+  auto o = std::make_shared<ASCII85Options>();
+  app.add_flag("-d,--decode", o->decode, "decode ASCII85 text instead of encoding");
+  app.add_flag("--lines", o->lines, "when encoding, end a line (CR LF) after every 12 groups");
+  app.add_option("FILE", o->file, "the file to read; - or none for standard input")
+      ->type_name("FILE");
+  return [o] { return o->decode ? DecodeASCII85File(*o) : EncodeASCII85File(*o); };
+}
+
+const Registration kASCII85{Command{
+    "ascii85",
+    {"ASCII85 encode or decode a file or standard input",
+     "Encodes FILE as ASCII85 on standard output: each group of four bytes as five characters "
+     "\"!\" ... \"u\", \"z\" for four zero bytes, and \"~>\" at the end, followed by LF. A "
+     "short final group of n bytes is written as its n + 1 characters without zero padding, "
+     "so the last group differs from the common btoa and PDF form: \"abc\" gives \"+B>H~>\" "
+     "where that form has \"@:E^\" in its place.\n\n"
+     "With -d, decodes such text up to \"~>\" (or the end); the common \"<~\" ... \"~>\" "
+     "framing, line ends and blanks are accepted. Decoding stops at a character outside "
+     "\"!\" ... \"u\", a \"z\" inside a group or a group worth more than its bytes can hold; what "
+     "was "
+     "decoded before it is written, and the exit status is 1.",
+     "0 on success, 1 when FILE cannot be read or the text to decode is invalid input, 2 on a "
+     "usage error.",
+     {{"printf abc | kvo ascii85", "Prints +B>H~>."},
+      {"kvo ascii85 -d page.a85 > page.bin", "Decodes a file, with or without <~ ~> framing."}}},
+    DefineASCII85}};
 
 }  // namespace
 }  // namespace kvo::tool

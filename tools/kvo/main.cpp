@@ -1,12 +1,14 @@
 // kvo: a command-line program over the kvo library.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
+#include <new>
 
+#include "tools/kvo/cli.h"
 #include "tools/kvo/command.h"
+#include "tools/kvo/io.h"
 
 namespace kvo::tool {
 
@@ -18,31 +20,6 @@ std::vector<Command>& Commands() {
 std::vector<DemoSection>& DemoSections() {
   static std::vector<DemoSection> sections;
   return sections;
-}
-
-int UsageError(const std::string& command, const std::string& message) {
-  std::cerr << "kvo " << command << ": " << message << "\n"
-            << "Try 'kvo " << command << " --help'.\n";
-  return kExitUsage;
-}
-
-std::vector<kvo::String> TextsFromArgsOrStdin(const Args& args) {
-  std::vector<kvo::String> texts;
-  if (!args.empty()) {
-    std::string joined;
-    for (size_t i = 0; i < args.size(); ++i) {
-      if (i) joined += ' ';
-      joined += args[i];
-    }
-    texts.push_back(kvo::FromUtf8(joined));
-    return texts;
-  }
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    texts.push_back(kvo::FromUtf8(line));
-  }
-  return texts;
 }
 
 std::string SamplePath(const std::string& name) {
@@ -79,65 +56,121 @@ std::string Show(const kvo::String& s) {
 
 namespace {
 
-void PrintUsage(std::ostream& os) {
-  os << "Usage: kvo COMMAND [ARGS...]\n"
-        "       kvo COMMAND --help\n\n"
-        "Commands:\n";
-  auto cmds = Commands();
-  std::sort(cmds.begin(), cmds.end(), [](auto& a, auto& b) { return a.name < b.name; });
-  for (auto& c : cmds) {
-    os << "  " << c.name << std::string(c.name.size() < 12 ? 12 - c.name.size() : 1, ' ')
-       << c.summary << "\n";
-  }
+Action DefineDemo(CLI::App&) {
+  return [] {
+    auto sections = DemoSections();
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](auto& a, auto& b) { return a.order < b.order; });
+    std::cout << "kvo demo: a short tour of the library\n";
+    for (auto& s : sections) {
+      std::cout << "\n== " << s.title << " ==\n";
+      s.run(std::cout);
+    }
+    return kExitOk;
+  };
 }
 
-int RunDemo(const Args& args) {
-  if (!args.empty()) return UsageError("demo", "takes no arguments");
-  auto sections = DemoSections();
-  std::stable_sort(sections.begin(), sections.end(),
-                   [](auto& a, auto& b) { return a.order < b.order; });
-  std::cout << "kvo demo: a short tour of the library\n";
-  for (auto& s : sections) {
-    std::cout << "\n== " << s.title << " ==\n";
-    s.run(std::cout);
-  }
-  return kExitOk;
+const Registration kDemo{
+    Command{"demo",
+            {"a short tour of the library on bundled samples",
+             "Runs a short tour: each module shows a few of its functions at work, on the samples "
+             "installed with the program (share/kvo/samples, or $KVO_SAMPLES).",
+             "0 when the tour ran, 1 when a sample could not be read.",
+             {{"kvo demo", "Shows the tour on standard output."},
+              {"kvo demo | less", "Reads it page by page."}}},
+            DefineDemo}};
+
+Action DefineCompletion(CLI::App&) {
+  return [] {
+    WriteBashCompletion(std::cout);
+    return kExitOk;
+  };
 }
 
-const Registration demo_command{Command{
-    "demo", "a short tour of the library on bundled samples",
-    "Usage: kvo demo\n\nRuns a short tour: each module shows a few of its functions at work.\n",
-    RunDemo}};
+const Registration kCompletion{
+    Command{"completion",
+            {"print the bash completion script",
+             "Prints a bash script that completes kvo's commands, their nested commands and their "
+             "options; file names are completed elsewhere. The installed copy lives in "
+             "share/bash-completion/completions/kvo.",
+             "0 on success, 1 when the script could not be written.",
+             {{"source <(kvo completion)", "Enables the completion in the running shell."},
+              {"kvo completion > ~/.local/share/bash-completion/completions/kvo",
+               "Enables it for every new shell of this user."}}},
+            DefineCompletion}};
+
+// Runs the program; every error ends here with its exit status.
+int Main(int argc, char** argv) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty()) {
+    WriteOverview(std::cerr);
+    return kExitUsage;
+  }
+  const std::string& first = words[0];
+  if (first == "-h" || first == "--help") {
+    WriteOverview(std::cout);
+    return kExitOk;
+  }
+  if (first == "--version") {
+    std::cout << VersionLine() << "\n";
+    return kExitOk;
+  }
+  // Used by the build to make the installed man page.
+  if (first == "--man-page") {
+    WriteManPage(std::cout);
+    return kExitOk;
+  }
+  if (first == "help") {
+    if (words.size() == 1) {
+      WriteOverview(std::cout);
+      return kExitOk;
+    }
+    const Command* c = FindCommand(words[1]);
+    if (c == nullptr) {
+      std::cerr << "kvo help: unknown command '" << words[1] << "'\n"
+                << "Try 'kvo --help' for the list of commands.\n";
+      return kExitUsage;
+    }
+    std::vector<std::string> rest(words.begin() + 2, words.end());
+    rest.push_back("--help");
+    return RunCommand(*c, rest);
+  }
+  const Command* c = FindCommand(first);
+  if (c == nullptr) {
+    std::cerr << "kvo: unknown command '" << first << "'\n"
+              << "Try 'kvo --help' for the list of commands.\n";
+    return kExitUsage;
+  }
+  try {
+    return RunCommand(*c, std::vector<std::string>(words.begin() + 1, words.end()));
+  } catch (const WriteError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return Fail(first, "out of memory");
+  } catch (const std::exception& e) {
+    return Fail(first, e.what());
+  }
+}
 
 }  // namespace
 }  // namespace kvo::tool
 
 int main(int argc, char** argv) {
   using namespace kvo::tool;
-  if (argc < 2) {
-    PrintUsage(std::cerr);
-    return kExitUsage;
+  InitProcess();
+  int rc;
+  try {
+    rc = Main(argc, argv);
+    FlushStdout();
+  } catch (const WriteError& e) {
+    // Standard error is tied to standard output, which must not be
+    // flushed again.
+    std::cerr.tie(nullptr);
+    std::cerr << "kvo: write error: " << std::strerror(e.err) << "\n";
+    rc = kExitFailure;
   }
-  std::string name = argv[1];
-  if (name == "--help" || name == "-h" || name == "help") {
-    PrintUsage(std::cout);
-    return kExitOk;
-  }
-  for (auto& c : Commands()) {
-    if (c.name != name) continue;
-    Args args(argv + 2, argv + argc);
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-      std::cout << c.help;
-      return kExitOk;
-    }
-    try {
-      return c.run(args);
-    } catch (const std::exception& e) {
-      std::cerr << "kvo " << name << ": " << e.what() << "\n";
-      return kExitFailure;
-    }
-  }
-  std::cerr << "kvo: unknown command '" << name << "'\n";
-  PrintUsage(std::cerr);
-  return kExitUsage;
+  // Nothing is left to write; the final flush of the streams must not
+  // raise anything.
+  std::cout.exceptions(std::ios::goodbit);
+  return rc;
 }

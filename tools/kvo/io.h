@@ -1,0 +1,129 @@
+// Input, output and terminal services of the `kvo` tool.
+//
+// - Standard output goes through one buffer over descriptor 1 that
+//   std::cout uses; a failed write raises WriteError, which the frame turns
+//   into "kvo: write error: <reason>" and exit status 1.
+// - Files named on the command line are opened by OpenInput: "-" is
+//   standard input, a folder or a missing file is an InputError naming the
+//   file and the reason.
+// - An output file (-o FILE) is written through WithOutput, which saves it
+//   without loss: a failed or interrupted run leaves the old file.
+// - The progress bar draws on standard error when it is a terminal, fits
+//   its width and is cleared when the program is interrupted.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvo::tool {
+
+// A write to standard output failed; `err` is the errno value.
+struct WriteError {
+  int err;
+};
+
+// A file named on the command line could not be opened or read; what() is
+// "NAME: reason".
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Connects std::cout to the checked buffer over descriptor 1, installs the
+// signal handlers (SIGINT, SIGTERM, SIGHUP clear the progress bar and
+// remove unfinished output files before the program ends by the signal)
+// and ignores SIGXFSZ, so that a file-size limit is a write error
+// (EFBIG) rather than the end of the program.
+void InitProcess();
+
+// Flushes standard output; raises WriteError when that fails.
+void FlushStdout();
+
+// Calls `write` with std::cout when `name` is empty or "-", otherwise with
+// a stream into FILE that replaces the file only when `write` returns;
+// any exception (a write error, an interruption) leaves the old file as it
+// was and no temporary file. Write errors into FILE raise the library's
+// EWriteError naming the file.
+void WithOutput(const std::string& name, const std::function<void(std::ostream&)>& write);
+
+// An input named on the command line: "-" is standard input.
+class Input {
+ public:
+  // Opens NAME for reading; raises InputError ("NAME: No such file or
+  // directory", "NAME: Is a directory", ...).
+  explicit Input(const std::string& name);
+  ~Input();
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  const std::string& name() const { return name_; }
+  int fd() const { return fd_; }
+  // The size of a regular file, otherwise -1.
+  int64_t size() const { return size_; }
+
+  // Reads up to `n` bytes; returns 0 at the end. Raises InputError on a
+  // read error.
+  size_t Read(void* buffer, size_t n);
+  // Reads everything that is left.
+  std::string ReadAll();
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+  int64_t size_ = -1;
+};
+
+// Reads an input line by line as it arrives, in memory bounded by the
+// longest line.
+class LineReader {
+ public:
+  explicit LineReader(Input& in) : in_(in) {}
+  // The next line without its LF (a CR before it is kept); false at the
+  // end. A last line without LF is still a line.
+  bool Next(std::string_view& line);
+  // Whether the line last returned ended with LF.
+  bool HadNewline() const { return hadNewline_; }
+  // Bytes consumed so far.
+  int64_t Consumed() const { return consumed_; }
+
+ private:
+  Input& in_;
+  std::string buf_;
+  size_t start_ = 0, end_ = 0;
+  bool eof_ = false, hadNewline_ = false;
+  int64_t consumed_ = 0;
+};
+
+// A progress bar on standard error for work over a file: "NAME [####....]
+// 42%", as wide as the terminal. It draws only when standard error is a
+// terminal and is cleared when it goes out of scope or the program is
+// interrupted.
+class Progress {
+ public:
+  Progress(std::string label, int64_t total);
+  ~Progress();
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  void Update(int64_t done);
+
+ private:
+  void Draw(int percent);
+  std::string label_;
+  int64_t total_;
+  int lastPercent_ = -1;
+  bool active_ = false;
+};
+
+// Whether standard output is a terminal that shows 24-bit colour
+// ($COLORTERM is "truecolor" or "24bit").
+bool StdoutHasTrueColor();
+
+// JSON text of a UTF-8 string, quoted and escaped.
+std::string JsonString(std::string_view utf8);
+
+}  // namespace kvo::tool
