@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,13 +17,16 @@
 namespace kvo::testing {
 namespace {
 
-std::string ReadAllFd(int fd) {
+// Reads `fd` to its end (or, for a terminal, until its other side is
+// closed, which reads as EIO), calling `more` after each piece.
+std::string ReadAllFd(int fd, const std::function<void(const std::string&)>& more = {}) {
   std::string s;
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n > 0) {
       s.append(buf, static_cast<size_t>(n));
+      if (more) more(s);
     } else if (n == 0 || errno != EINTR) {
       return s;
     }
@@ -41,7 +46,21 @@ KvoResult RunKvo(const KvoRun& run) {
   (void)ignorePipe;
   KvoResult result;
   int in[2], out[2], err[2];
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+  bool ok = ::pipe2(in, O_CLOEXEC) == 0 && ::pipe2(out, O_CLOEXEC) == 0;
+  if (ok && run.terminalColumns > 0) {
+    winsize ws{};
+    ws.ws_row = 24;
+    ws.ws_col = static_cast<unsigned short>(run.terminalColumns);
+    // err[0] is the terminal's master side, err[1] the program's side.
+    ok = ::openpty(&err[0], &err[1], nullptr, nullptr, &ws) == 0;
+    if (ok) {
+      ::fcntl(err[0], F_SETFD, FD_CLOEXEC);
+      ::fcntl(err[1], F_SETFD, FD_CLOEXEC);
+    }
+  } else if (ok) {
+    ok = ::pipe2(err, O_CLOEXEC) == 0;
+  }
+  if (!ok) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
     return result;
   }
@@ -99,7 +118,11 @@ KvoResult RunKvo(const KvoRun& run) {
     }
     ::close(in[1]);
   });
-  std::thread errReader([&] { result.err = ReadAllFd(err[0]); });
+  std::thread errReader([&] {
+    result.err = ReadAllFd(err[0], [&](const std::string& soFar) {
+      if (run.onStderr) run.onStderr(pid, soFar);
+    });
+  });
   if (run.whileRunning) run.whileRunning(pid);
   result.out = ReadAllFd(out[0]);
   feeder.join();

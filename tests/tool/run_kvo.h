@@ -30,6 +30,12 @@ struct KvoRun {
   // Called with the child's pid once it runs, before the test waits for
   // it (to send it a signal, say).
   std::function<void(pid_t)> whileRunning;
+  // When above 0, standard error is a terminal of this many columns
+  // instead of a pipe.
+  int terminalColumns = 0;
+  // Called with the child's pid and all standard error text so far, each
+  // time more of it arrives.
+  std::function<void(pid_t, const std::string&)> onStderr;
 };
 
 // The path of the installed program.

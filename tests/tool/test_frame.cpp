@@ -3,7 +3,9 @@
 // bash completion.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -161,6 +163,49 @@ TEST(ToolFrame, AFolderOrAMissingFileIsNamedWithItsReason) {
   const KvoResult r = RunKvo(run);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kvo crc32: -: Is a directory\n");
+}
+
+// A checksum of a large file draws a progress bar on a terminal: as wide
+// as the terminal allows, naming the file, and cleared when the program is
+// interrupted.
+TEST(ToolFrame, ProgressBarFitsTheTerminalAndIsClearedOnInterrupt) {
+  TempDir dir;
+  const std::string big = dir.file("big.bin");
+  {
+    // A sparse file: large, yet it takes no room and reads fast.
+    std::ofstream(big, std::ios::binary).put('x');
+    std::filesystem::resize_file(big, 1ull << 30);
+  }
+  for (const int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    KvoRun run;
+    run.args = {"sha1", big};
+    run.terminalColumns = 50;
+    bool sent = false;
+    run.onStderr = [&](pid_t pid, const std::string& soFar) {
+      if (!sent && soFar.find('%') != std::string::npos) {
+        sent = true;
+        ::kill(pid, sig);
+      }
+    };
+    const KvoResult r = RunKvo(run);
+    EXPECT_EQ(r.signal, sig);
+    EXPECT_EQ(r.out, "");
+    ASSERT_GE(r.err.size(), 4u);
+    EXPECT_EQ(r.err.substr(r.err.size() - 4), "\r\033[K");
+    // Each drawing starts with CR and fits in 49 columns.
+    size_t bars = 0;
+    std::istringstream in(r.err);
+    std::string piece;
+    while (std::getline(in, piece, '\r')) {
+      if (piece.empty() || piece == "\033[K") continue;
+      ++bars;
+      EXPECT_LE(piece.size(), 49u) << piece;
+      EXPECT_THAT(piece, StartsWith("big.bin ["));
+      EXPECT_THAT(piece, ::testing::EndsWith("%"));
+    }
+    EXPECT_GE(bars, 1u);
+  }
 }
 
 TEST(ToolFrame, ManPageHasASectionPerCommandWithItsOptions) {

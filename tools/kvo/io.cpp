@@ -278,6 +278,9 @@ void Progress::Draw(int percent) {
   int room = columns - 1 - tail - 3;
   std::string label = label_;
   const int maxLabel = std::max(0, room / 3);
+  // A path too long for the line gives way to its last component.
+  if (static_cast<int>(label.size()) > maxLabel && label.find('/') != std::string::npos)
+    label = label.substr(label.rfind('/') + 1);
   if (static_cast<int>(label.size()) > maxLabel) {
     label = maxLabel > 3 ? "..." + label.substr(label.size() - static_cast<size_t>(maxLabel - 3))
                          : std::string();
