@@ -218,6 +218,14 @@ TEST(ToolFrame, ManPageHasASectionPerCommandWithItsOptions) {
   // Every option the help of a command shows is in the man page.
   EXPECT_THAT(man, HasSubstr("\\-w, \\-\\-wrap=N"));
   EXPECT_THAT(man, HasSubstr("\\-\\-ccitt"));
+  // The page is clean roff: groff, where installed, warns about nothing.
+  if (std::filesystem::exists("/usr/bin/groff")) {
+    TempDir dir;
+    const std::string cmd = "groff -man -ww -z '" + std::string(KVO_TOOL_PREFIX) +
+                            "/share/man/man1/kvo.1' 2> '" + dir.file("warnings") + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(Slurp(dir.file("warnings")), "");
+  }
 }
 
 TEST(ToolFrame, BashCompletionCompletesCommandsAndOptions) {
