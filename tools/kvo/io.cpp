@@ -150,10 +150,11 @@ int TerminalColumns() {
 }  // namespace
 
 void InitProcess() {
-  static FdBuf buf(1);
-  gStdoutBuf = &buf;
+  // Never destroyed: the standard streams flush std::cout at exit, after
+  // every static object of the program is gone.
+  gStdoutBuf = new FdBuf(1);
   std::ios::sync_with_stdio(false);
-  std::cout.rdbuf(&buf);
+  std::cout.rdbuf(gStdoutBuf);
   std::cout.exceptions(std::ios::badbit);
   struct sigaction sa {};
   sa.sa_handler = OnTerminatingSignal;
