@@ -7,8 +7,12 @@
 //   not fit (a character above U+00FF, or more than 255 characters) is
 //   refused with the row and column of the cell and exit status 1; nothing
 //   is written. Only --lossy stores it the way the table does ("?" for the
-//   character, the first 255 characters), with a warning that counts the
-//   changed cells.
+//   character, two for one above U+FFFF, and the first 255 characters),
+//   with a warning that counts the changed cells. The XML reader of the
+//   table changes such texts silently, so the XML input is checked against
+//   the same rule before it is accepted.
+// - --sort COL[,COL2] became --sort COL and --then COL2, so that each
+//   column number is one ranged option.
 // - CSV is read as it arrives, in memory bounded by the table and the
 //   longest record; the table grows by doubling, so loading stays linear.
 // - Every output, standard output included, goes through WithOutput: a
@@ -749,14 +753,17 @@ const Registration kTableCommand{Command{
      "columns for the user's own use. A cell holds at most 255 characters from U+0000 to "
      "U+00FF. A text that does not fit is refused: the row and column of the cell are named, "
      "nothing is written and the exit status is 1. With --lossy it is stored anyway, a "
-     "character above U+00FF as '?' and a longer text cut to its first 255 characters, and a "
-     "warning counts the cells changed. Text in files and on the terminal is UTF-8; bytes "
+     "character above U+00FF as '?' (two for one above U+FFFF) and a longer text cut to its "
+     "first 255 characters, and a warning counts the cells changed. Text in files and on the "
+     "terminal is UTF-8; bytes "
      "that are not UTF-8 are read as Latin-1.\n\n"
      "CSV: one row per line (LF, CR LF or CR); fields separated by the separator; a field "
      "that begins with '\"' runs to the next lone '\"', may hold separators and line ends, and "
      "writes '\"' as '\"\"'. Blank lines are skipped. The table gets as many columns as the "
      "longest line has fields. CSV is read as it arrives.\n\n"
-     "Sorting comes first, then finding. --sort orders the rows by one column; texts compare "
+     "Sorting comes first, then finding. --sort orders the rows by one column, and --then orders "
+     "rows "
+     "whose --sort texts are equal ignoring case by a second one; texts compare "
      "character by character with A to Z taken as lower case, a text before its extensions. "
      "A sort column outside the table is an error (exit status 1). --find searches row by "
      "row, columns 0 .. N in a row, A to Z matching either case, and prints \"column C, row "
