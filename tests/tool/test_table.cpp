@@ -47,15 +47,16 @@ std::vector<std::string> Names(const std::string& dir) {
   return names;
 }
 
-// A CSV table of `rows` rows whose second column is out of order.
-std::string GeneratedCsv(int rows) {
+// A CSV table of `rows` rows whose second column is out of order; the
+// third column is `pad` characters longer.
+std::string GeneratedCsv(int rows, size_t pad = 0) {
   std::string s;
-  s.reserve(static_cast<size_t>(rows) * 40);
+  s.reserve(static_cast<size_t>(rows) * (40 + pad));
   uint32_t x = 12345;
   for (int i = 0; i < rows; ++i) {
     x = x * 1103515245u + 12345u;
     s += std::to_string(i) + ",name" + std::to_string(x % 100000000u) + ",some more text " +
-         std::to_string(x % 977) + "\n";
+         std::to_string(x % 977) + std::string(pad, 'w') + "\n";
   }
   return s;
 }
@@ -328,6 +329,10 @@ TEST(ToolTable, InputsAndOutputsByName) {
             0);
   EXPECT_THAT(Slurp(dir.file("t.xml")), StartsWith("<?xml"));
   EXPECT_EQ(RunKvo({"table", dir.file("t.xml")}).out, "a\nb\n");
+  // The input itself as the output: it is read whole before it is replaced.
+  ASSERT_EQ(RunKvo({"table", "--sort", "1", dir.file("in.csv"), "-o", dir.file("in.csv")}).status,
+            0);
+  EXPECT_EQ(Slurp(dir.file("in.csv")), "a\nb\n");
   // A write error on standard output.
   KvoRun full;
   full.args = {"table", dir.file("in.csv")};
@@ -358,38 +363,45 @@ TEST(ToolTable, AFailedWriteLeavesThePreviousFile) {
 
 TEST(ToolTable, AnInterruptedRunLeavesThePreviousFile) {
   TempDir dir;
-  Write(dir.file("big.csv"), GeneratedCsv(400000));
-  Write(dir.file("out.csv"), "previous\n");
+  // Long rows make the writing a large part of the run.
+  Write(dir.file("big.csv"), GeneratedCsv(250000, 100));
   const std::string folder = dir.path().string();
-  bool sawTemporary = false;
-  KvoRun run;
-  run.args = {"table", "--sort", "2", "-o", "out.csv", "big.csv"};
-  run.cwd = folder;
-  // Interrupt it while it writes: as soon as the file being saved shows
-  // up next to out.csv.
-  run.whileRunning = [&](pid_t pid) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (std::chrono::steady_clock::now() < until) {
-      for (const std::string& n : Names(folder)) {
-        if (n.rfind(".out.csv.", 0) == 0) {
-          sawTemporary = true;
-          ::kill(pid, SIGINT);
-          return;
+  // Each attempt interrupts the program as soon as the file being saved
+  // shows up next to out.csv. A machine too busy to look in time lets the
+  // program finish first; that attempt is repeated.
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    Write(dir.file("out.csv"), "previous\n");
+    bool sawTemporary = false;
+    KvoRun run;
+    run.args = {"table", "--sort", "2", "-o", "out.csv", "big.csv"};
+    run.cwd = folder;
+    run.whileRunning = [&](pid_t pid) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+      while (std::chrono::steady_clock::now() < until) {
+        for (const std::string& n : Names(folder)) {
+          if (n.rfind(".out.csv.", 0) == 0) {
+            sawTemporary = true;
+            ::kill(pid, SIGINT);
+            return;
+          }
         }
+        // The program may be gone already (a zombie until it is waited for).
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidText, comm, state;
+        stat >> pidText >> comm >> state;
+        if (state == "Z" || !stat) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
       }
-      // The program may be gone already (a zombie until it is waited for).
-      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-      std::string pidText, comm, state;
-      stat >> pidText >> comm >> state;
-      if (state == "Z" || !stat) return;
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-  };
-  const KvoResult r = RunKvo(run);
-  ASSERT_TRUE(sawTemporary) << "the program ended before it wrote: " << r.err;
-  EXPECT_EQ(r.signal, SIGINT);
-  EXPECT_EQ(Slurp(dir.file("out.csv")), "previous\n");
-  EXPECT_EQ(Names(folder), (std::vector<std::string>{"big.csv", "out.csv"}));
+    };
+    const KvoResult r = RunKvo(run);
+    if (!sawTemporary && r.status == 0 && attempt < 3) continue;
+    ASSERT_TRUE(sawTemporary) << "the program ended before it wrote: " << r.err;
+    EXPECT_EQ(r.signal, SIGINT);
+    EXPECT_EQ(Slurp(dir.file("out.csv")), "previous\n");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"big.csv", "out.csv"}));
+    break;
+  }
 }
 
 TEST(ToolTables, PrintsTablesWithCheckedOperands) {

@@ -776,8 +776,8 @@ const Registration kTableCommand{Command{
      "or column 0 holds any text; fields that hold the separator, '\"' or a line end are "
      "quoted, and a line that would be empty is written as \"\". The XML file has CR LF line "
      "ends. When the input is above 16 MiB or the table holds more than 2 Mi cells, a progress "
-     "bar is drawn on standard error while it is read, sorted and written, if standard error "
-     "is a terminal.",
+     "bar is drawn on standard error while CSV is read and while the table is sorted and "
+     "written, if standard error is a terminal.",
      "0 on success; 1 when a file cannot be read or written, holds no valid table or a text "
      "that does not fit a cell, a sort column is outside the table, or --find finds nothing; "
      "2 on a usage error.",
