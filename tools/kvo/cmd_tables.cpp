@@ -1,5 +1,10 @@
 // kvo tables: prints the constant tables of the base module and the
 // universal constants. The 8-bit (Latin-1) words are printed as UTF-8.
+//
+// Decisions: each table is a nested command (kvo tables months [LANG]), so
+// that its operand is declared once and checked by the parser: LANG must
+// name a language (else a usage error), N of lnfactorial lies in 0 .. 1000.
+// The output is the fixed-width text it always was; no JSON form.
 #include <cstdio>
 #include <iostream>
 #include <memory>
