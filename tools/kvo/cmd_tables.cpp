@@ -1,12 +1,18 @@
 // kvo tables: prints the constant tables of the base module and the
 // universal constants. The 8-bit (Latin-1) words are printed as UTF-8.
-#include <charconv>
+//
+// Decisions: each table is a nested command (kvo tables months [LANG]), so
+// that its operand is declared once and checked by the parser: LANG must
+// name a language (else a usage error), N of lnfactorial lies in 0 .. 1000.
+// The output is the fixed-width text it always was; no JSON form.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kvobase/kvobase.h"
 #include "platform/ascii.h"
@@ -17,25 +23,6 @@ namespace kvo::tool {
 namespace {
 
 const char kName[] = "tables";
-
-const char kHelp[] =
-    "Usage: kvo tables NAME [LANG]\n"
-    "\n"
-    "Prints one of the library's constant tables.\n"
-    "\n"
-    "  months [LANG]      short and long month names (1..12)\n"
-    "  weekdays [LANG]    short and long weekday names (1 = Monday .. 7 = Sunday)\n"
-    "  numwords [LANG]    number words 0..12\n"
-    "  languages [LANG]   language names, one row per language they are written in\n"
-    "  entities           HTML Latin-1 entities for codes 160..255\n"
-    "  csv                CSV delimiters and their names\n"
-    "  xml                the enumeration name tables\n"
-    "  constants          the universal constants (21 significant digits)\n"
-    "  lnfactorial [N]    ln(n!) for n = N, or for n = 0..1000\n"
-    "\n"
-    "LANG is a language code (en, de, fr, es, ?\?), a language name of the\n"
-    "xmlLanguage table (lgGerman) or 'unknown'; without it every language is\n"
-    "shown. Words are printed as UTF-8.\n";
 
 // A Latin-1 word as UTF-8, padded with blanks to `width` characters.
 std::string Word(std::string_view latin1, size_t width = 0) {
@@ -235,54 +222,181 @@ void PrintConstants() {
   for (int n : {0, 1, 2, 10, 100, 1000}) std::cout << LnFact(n) << "\n";
 }
 
-int Run(const Args& args) {
-  if (args.empty()) return UsageError(kName, "missing table name");
-  const std::string table = args[0];
-  const bool takesLang =
-      table == "months" || table == "weekdays" || table == "numwords" || table == "languages";
-  const bool takesNumber = table == "lnfactorial";
-  if (args.size() > 2 || (args.size() == 2 && !takesLang && !takesNumber))
-    return UsageError(kName, "too many arguments for table '" + table + "'");
+// One nested command per table.
+enum class Table {
+  kMonths,
+  kWeekdays,
+  kNumWords,
+  kLanguages,
+  kEntities,
+  kCsv,
+  kXml,
+  kConstants,
+  kLnFactorial
+};
 
+struct TableCommand {
+  const char* name;
+  Table table;
+  enum Operand { kNone, kLanguage, kNumber } operand;
+  Doc doc;
+};
+
+const std::string kExit = "0 on success, 2 on a usage error (an unknown language, N out of range).";
+
+const std::vector<TableCommand>& TableCommands() {
+  static const std::vector<TableCommand> cmds = {
+      {"months",
+       Table::kMonths,
+       TableCommand::kLanguage,
+       {"short and long month names 1 .. 12",
+        "Prints one line per language and month: the language, the month number, the short and "
+        "the long name.",
+        kExit,
+        {{"kvo tables months", "All languages."}, {"kvo tables months de", "German only."}}}},
+      {"weekdays",
+       Table::kWeekdays,
+       TableCommand::kLanguage,
+       {"short and long weekday names, 1 = Monday .. 7 = Sunday",
+        "Prints one line per language and weekday: the language, the day number (1 = Monday), "
+        "the short and the long name.",
+        kExit,
+        {{"kvo tables weekdays", "All languages."},
+         {"kvo tables weekdays lgFrench", "French only."}}}},
+      {"numwords",
+       Table::kNumWords,
+       TableCommand::kLanguage,
+       {"number words 0 .. 12",
+        "Prints one line per language and number 0 .. 12 with its word.",
+        kExit,
+        {{"kvo tables numwords", "All languages."}, {"kvo tables numwords es", "Spanish only."}}}},
+      {"languages",
+       Table::kLanguages,
+       TableCommand::kLanguage,
+       {"language names, one row per language they are written in",
+        "Prints a header of the language enumeration names, then one row per language: the "
+        "name of each language written in it, and its two- and three-letter codes.",
+        kExit,
+        {{"kvo tables languages", "Every row."}, {"kvo tables languages en", "The English row."}}}},
+      {"entities",
+       Table::kEntities,
+       TableCommand::kNone,
+       {"HTML Latin-1 entities for codes 160 .. 255",
+        "Prints the code, U+ number, entity and character of codes 160 .. 255 (the no-break "
+        "space and the soft hyphen are not shown, being invisible).",
+        kExit,
+        {{"kvo tables entities", "The whole table."},
+         {"kvo tables entities | grep eacute", "The line of e with acute."}}}},
+      {"csv",
+       Table::kCsv,
+       TableCommand::kNone,
+       {"CSV delimiters and their names",
+        "Prints each CSV delimiter: its number, enumeration name, character code and name.",
+        kExit,
+        {{"kvo tables csv", "The table."}, {"kvo tables csv | grep Tab", "The tab delimiter."}}}},
+      {"xml",
+       Table::kXml,
+       TableCommand::kNone,
+       {"the enumeration name tables",
+        "Prints one line per enumeration name table: its name, then index=name for each entry.",
+        kExit,
+        {{"kvo tables xml", "Every table."},
+         {"kvo tables xml | grep '^xmlLanguage:'", "The language names."}}}},
+      {"constants",
+       Table::kConstants,
+       TableCommand::kNone,
+       {"the universal constants (21 significant digits)",
+        "Prints each universal constant with 21 significant digits, the largest 64-bit integer, "
+        "and ln(n!) for a few n.",
+        kExit,
+        {{"kvo tables constants", "The whole list."},
+         {"kvo tables constants | grep '^uc_e '", "Euler's number."}}}},
+      {"lnfactorial",
+       Table::kLnFactorial,
+       TableCommand::kNumber,
+       {"ln(n!) for n = N, or for n = 0 .. 1000",
+        "Prints uc_LnFactorial[n] with 15 significant digits, for N alone or for every n from 0 "
+        "to 1000.",
+        kExit,
+        {{"kvo tables lnfactorial 10", "ln(10!)."},
+         {"kvo tables lnfactorial", "All 1001 values."}}}},
+  };
+  return cmds;
+}
+
+struct Options {
+  std::vector<CLI::App*> subs;  // in the order of TableCommands()
+  std::string language;
+  long long n = 0;
+  CLI::Option* nOpt = nullptr;
+};
+
+int Run(const Options& o) {
+  const std::vector<TableCommand>& cmds = TableCommands();
+  size_t k = 0;
+  while (k < o.subs.size() && !o.subs[k]->parsed()) ++k;
+  if (k == o.subs.size()) return UsageError(kName, "a table name is required");
   LangRange range;
-  if (takesLang && args.size() == 2) {
-    auto lg = ParseLanguage(args[1]);
-    if (!lg) return UsageError(kName, "unknown language '" + args[1] + "'");
-    range.first = range.last = *lg;
+  if (!o.language.empty()) {
+    // The operand's check has already accepted it.
+    range.first = range.last = *ParseLanguage(o.language);
   }
-
-  if (table == "months") {
-    PrintMonths(range);
-  } else if (table == "weekdays") {
-    PrintWeekdays(range);
-  } else if (table == "numwords") {
-    PrintNumWords(range);
-  } else if (table == "languages") {
-    PrintLanguages(range);
-  } else if (table == "entities") {
-    PrintEntities();
-  } else if (table == "csv") {
-    PrintCsv();
-  } else if (table == "xml") {
-    PrintXml();
-  } else if (table == "constants") {
-    PrintConstants();
-  } else if (table == "lnfactorial") {
-    if (args.size() == 2) {
-      int n = -1;
-      const std::string& a = args[1];
-      auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), n);
-      if (ec != std::errc() || end != a.data() + a.size() || n < 0 || n > 1000)
-        return UsageError(kName, "N must be a whole number from 0 to 1000, got '" + a + "'");
-      std::cout << LnFact(n) << "\n";
-    } else {
-      for (int n = 0; n <= 1000; ++n) std::cout << LnFact(n) << "\n";
-    }
-  } else {
-    return UsageError(kName, "unknown table '" + table + "'");
+  switch (cmds[k].table) {
+    case Table::kMonths: PrintMonths(range); break;
+    case Table::kWeekdays: PrintWeekdays(range); break;
+    case Table::kNumWords: PrintNumWords(range); break;
+    case Table::kLanguages: PrintLanguages(range); break;
+    case Table::kEntities: PrintEntities(); break;
+    case Table::kCsv: PrintCsv(); break;
+    case Table::kXml: PrintXml(); break;
+    case Table::kConstants: PrintConstants(); break;
+    case Table::kLnFactorial:
+      if (o.nOpt->count() > 0) {
+        std::cout << LnFact(static_cast<int>(o.n)) << "\n";
+      } else {
+        for (int n = 0; n <= 1000; ++n) std::cout << LnFact(n) << "\n";
+      }
+      break;
   }
   return kExitOk;
 }
+
+Action Define(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  app.require_subcommand(1);
+  const CLI::Validator language(
+      [](std::string& s) -> std::string {
+        return ParseLanguage(s) ? std::string() : "unknown language '" + s + "'";
+      },
+      "", "language");
+  for (const TableCommand& c : TableCommands()) {
+    CLI::App* sub = app.add_subcommand(c.name, c.doc.summary);
+    Document(*sub, c.doc);
+    if (c.operand == TableCommand::kLanguage) {
+      sub->add_option("LANG", o->language,
+                      "a language code (en, de, fr, es, ?\?), a name of the xmlLanguage table "
+                      "(lgGerman) or 'unknown'; without it every language is shown")
+          ->type_name("LANG")
+          ->check(language);
+    } else if (c.operand == TableCommand::kNumber) {
+      o->nOpt = AddRanged(*sub, "N", o->n, 0, 1000, "print ln(N!) alone", "N");
+    }
+    o->subs.push_back(sub);
+  }
+  return [o] { return Run(*o); };
+}
+
+const Registration reg{
+    Command{kName,
+            {"print the base module's constant tables",
+             "Prints one of the library's constant tables, chosen by the command that follows: "
+             "months, weekdays, numwords, languages, entities, csv, xml, constants or lnfactorial. "
+             "Words are printed as UTF-8 (the tables hold Latin-1 text). The tables that take LANG "
+             "show one language, or every language without it.",
+             kExit,
+             {{"kvo tables months de", "The German month names."},
+              {"kvo tables lnfactorial 100", "ln(100!)."}}},
+            Define}};
 
 void Demo(std::ostream& os) {
   os << "Month names (MonthShort / MonthLong), English and German:\n";
@@ -303,7 +417,6 @@ void Demo(std::ostream& os) {
   os << LnFact(10) << "\n";
 }
 
-const Registration reg{Command{kName, "print the base module's constant tables", kHelp, Run}};
 const Registration demo{DemoSection{"Base tables and universal constants", 10, Demo}};
 
 }  // namespace
