@@ -47,7 +47,16 @@ TEST(ToolGrep, PrintsTheLinesByteForByteAsRead) {
       {"c$", "abc\r", "abc\r\n"},  // a last line without LF gets one
       {"x", "a\nx", "x\n"},
       {"^$", "a\n\nb\n", "\n"},
+      // Long lines mix runs of ASCII with other bytes.
+      {"Z caf. ", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ caf\xE9 ok 0123456789\n",
+       "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ caf\xE9 ok 0123456789\n"},
+      {"\xC3\xA9.*\xC3\xA9", "\xC3\xA9 0123456789abcdef \xE9 0123456789 \xC3\xA9\n",
+       "\xC3\xA9 0123456789abcdef \xE9 0123456789 \xC3\xA9\n"},
+      // A NUL anywhere in a line makes the input binary.
       {"b", std::string("a\0\nb\n", 5), "Binary file (standard input) matches\n"},
+      {"b", std::string("0123456789\0abcdefghijk\nb\n", 25),
+       "Binary file (standard input) matches\n"},
+      {"b", std::string("\xE9\xE9\xE9\0\nb\n", 7), "Binary file (standard input) matches\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern + " on " + c.input);
