@@ -182,6 +182,15 @@ TEST(ToolGrep, AFaultyPatternIsReportedWithItsErrorAndExitsTwo) {
     EXPECT_EQ(r.out, "");
     EXPECT_THAT(r.err, ::testing::StartsWith("kvo grep: " + c.err));
   }
+  // A missing pattern or an unknown option is a usage error.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"grep"}, {"grep", "-x", "a"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const KvoResult r = RunKvo(args, "a\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, HasSubstr("Try 'kvo grep --help'"));
+  }
   // The same characters quoted, or closed, are fine.
   for (const std::string p : {"\\[", "\\(", "a\\\\", "[\\]]", "(a\\))", "\\#00"}) {
     SCOPED_TRACE(p);

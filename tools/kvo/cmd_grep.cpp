@@ -14,6 +14,9 @@
 //   not printed; at the first selected line "Binary file NAME matches" is
 //   printed once and the file is left. -c, -l and -q do not print lines
 //   and so work the same on binary files.
+// - The progress bar (files above 64 MiB, standard error a terminal) is
+//   left out when the selected lines go to a terminal, where they would
+//   run into it.
 // - Standard input is named "(standard input)", in output and in messages.
 // - The library's compiler accepts an open set "[a", an open group "(a" and
 //   a trailing "\" (it stands for code 0); on a command line these are
@@ -225,14 +228,15 @@ class Searcher {
   // line).
   bool SearchFile(Input& in, const std::string& shown) {
     bool binary = NulAhead(in);
+    const bool printLines = !o_.count && !o_.list && !o_.quiet;
     std::optional<Progress> progress;
     int64_t nextUpdate = INT64_MAX;
-    if (in.size() > kProgressFrom) {
+    // Lines printed on the terminal would run into the bar.
+    if (in.size() > kProgressFrom && !(printLines && ::isatty(1) == 1)) {
       progress.emplace(shown, in.size());
       nextUpdate = 0;
     }
     const std::string prefix = multi_ ? shown + ":" : std::string();
-    const bool printLines = !o_.count && !o_.list && !o_.quiet;
     LineReader reader(in);
     std::string_view line;
     int64_t lineNo = 0, count = 0;
@@ -319,7 +323,7 @@ const Registration kGrepCommand{Command{
      "regular files) or in any line read so far is binary: its lines are no longer printed, "
      "and at its first selected line \"Binary file NAME matches\" is printed once instead. "
      "For a file above 64 MiB a progress bar is drawn on standard error when it is a "
-     "terminal.\n\n"
+     "terminal, unless the lines are printed on a terminal too.\n\n"
      "Patterns: literal characters, . (any character), [a-z] and [^0-9] (sets), (abc) (a "
      "literal group), * + ? after a character, set, . or group, ^ at the start, $ at the end, "
      "\\ to quote the next character, \\#hh for the character with code hh; . and a set match one "
