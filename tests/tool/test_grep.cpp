@@ -67,7 +67,7 @@ TEST(ToolGrep, PrintsTheLinesByteForByteAsRead) {
   }
 }
 
-TEST(ToolGrep, OptionsAndOutputFormsFollowTheCommonGrep) {
+TEST(ToolGrep, OptionsSelectAndShapeTheOutput) {
   TempDir dir;
   const std::string a = dir.file("a.txt"), b = dir.file("b.txt"), empty = dir.file("empty");
   Write(a, "Apple\nbanana\napple pie\n");

@@ -1,6 +1,6 @@
 // kvo grep: the lines of files or standard input where a TGrep pattern
-// matches, with the options, output forms and exit status of the common
-// grep programs; and the demo section of the matcher.
+// matches (-i -v -c -l -q -n; exit status 0 selected, 1 none, 2 trouble);
+// and the demo section of the matcher.
 //
 // Decisions (also on the help page):
 // - A line is matched on its decoded text (UTF-8, a byte that starts no
