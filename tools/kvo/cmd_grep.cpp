@@ -1,102 +1,344 @@
-// kvo grep: TGrep over the lines of files or standard input.
+// kvo grep: the lines of files or standard input where a TGrep pattern
+// matches (-i -v -c -l -q -n; exit status 0 selected, 1 none, 2 trouble);
+// and the demo section of the matcher.
+//
+// Decisions (also on the help page):
+// - A line is matched on its decoded text (UTF-8, a byte that starts no
+//   valid sequence as its Latin-1 character) and printed byte for byte as
+//   read, with LF at its end (also after a last line that had none).
+// - A CR that ends a line is not part of the matched text ("$" matches
+//   before it, "." does not match it), so files with CR LF line ends
+//   search the same as with LF; it is printed as read.
+// - A file is binary when its first 32 KiB (read ahead for a regular file)
+//   or any line read so far holds a NUL byte. From then on its lines are
+//   not printed; at the first selected line "Binary file NAME matches" is
+//   printed once and the file is left. -c, -l and -q do not print lines
+//   and so work the same on binary files.
+// - The progress bar (files above 64 MiB, standard error a terminal) is
+//   left out when the selected lines go to a terminal, where they would
+//   run into it.
+// - Standard input is named "(standard input)", in output and in messages.
+// - The library's compiler accepts an open set "[a", an open group "(a" and
+//   a trailing "\" (it stands for code 0); on a command line these are
+//   typing slips, so the command refuses them: an open set or group with
+//   the library's error 6 or 8 and its text, a trailing "\" with its own
+//   message ("\#00" still writes code 0).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "stringl/grep.h"
+#include "stringl/hexread.h"
 #include "tools/kvo/command.h"
+#include "tools/kvo/io.h"
 
 namespace kvo::tool {
 namespace {
 
-const char kHelp[] =
-    "Usage: kvo grep [-i] [--] PATTERN [FILE...]\n"
-    "\n"
-    "Prints the lines of the files (standard input when none is given, or for\n"
-    "a FILE of \"-\") in which the TGrep pattern PATTERN matches, as\n"
-    "\n"
-    "  NAME:LINE:POS: TEXT\n"
-    "\n"
-    "NAME is the file name (\"-\" for standard input), LINE the line number and\n"
-    "POS the position of the first match in the line (both from 1; positions\n"
-    "count UTF-16 code units). Files are read as UTF-8 (other bytes as\n"
-    "Latin-1); lines end with LF or CR LF.\n"
-    "\n"
-    "Patterns: literal characters, . (any character), [a-z] and [^0-9] (sets),\n"
-    "(abc) (a literal group), * + ? after a character, set, . or group, ^ at\n"
-    "the start, $ at the end, \\ to quote, \\#hh for the character with code hh.\n"
-    "Multipliers match as little as possible, except as the last token.\n"
-    "\n"
-    "  -i   ignore the case of ASCII letters\n"
-    "  --   end of options (for a pattern starting with -)\n"
-    "\n"
-    "Exit status: 0 when some line matched, 1 when none did (a file that\n"
-    "cannot be read is reported and skipped), 2 on a usage error or a faulty\n"
-    "pattern (its error number and text are printed).\n";
+constexpr int64_t kProgressFrom = 64ll << 20;  // files above this show progress
+constexpr size_t kBinaryLookAhead = 32 * 1024;  // bytes checked for NUL before the first line
+constexpr int kExitTrouble = 2;  // a file could not be read, or a faulty pattern
 
-// Matches every line of `in`, printing the matching ones; returns whether
-// any matched.
-bool GrepStream(TGrep& grep, std::istream& in, const std::string& name) {
-  bool any = false;
-  std::string raw;
-  for (int64_t lineNo = 1; std::getline(in, raw); ++lineNo) {
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    String line = FromUtf8(raw);
-    int32_t pos = 0;
-    if (!grep.MatchString(line, pos)) continue;
-    any = true;
-    std::cout << name << ':' << lineNo << ':' << pos << ": " << ToUtf8(line) << '\n';
-  }
-  return any;
-}
-
-int RunGrep(const Args& args) {
+struct Options {
+  std::string pattern;
+  std::vector<std::string> files;
   bool ignoreCase = false;
-  size_t i = 0;
-  for (; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--") {
-      ++i;
-      break;
-    }
-    if (a == "-i") {
-      ignoreCase = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return UsageError("grep", "unknown option '" + a + "'");
-    } else {
-      break;
-    }
-  }
-  if (i >= args.size()) return UsageError("grep", "missing PATTERN");
-  const String pattern = FromUtf8(args[i++]);
+  bool invert = false;
+  bool count = false;
+  bool list = false;
+  bool quiet = false;
+  bool number = false;
+};
 
-  TGrep grep;
-  grep.SetStopOnError(false);
-  grep.SetIgnoreCase(ignoreCase);
-  grep.SetRegExp(pattern);
-  if (grep.LastError() != 0) {
-    std::cerr << "kvo grep: error " << grep.LastError()
-              << " in pattern: " << ToUtf8(GrepErrorText(grep.LastError())) << "\n";
-    return kExitUsage;
-  }
-
-  bool any = false;
-  if (i >= args.size()) return GrepStream(grep, std::cin, "-") ? kExitOk : kExitFailure;
-  for (; i < args.size(); ++i) {
-    const std::string& file = args[i];
-    if (file == "-") {
-      any |= GrepStream(grep, std::cin, "-");
+// Replaces each "\#hh" not preceded by a backslash by the character with
+// code hh, as the pattern compiler does before it parses (a produced "["
+// opens a set), so that PatternSlip sees what the compiler sees.
+void ExpandHexCodes(String& t) {
+  size_t from = 0;
+  for (;;) {
+    const size_t p = t.find(u"\\#", from);
+    if (p == String::npos) return;
+    if (p > 0 && t[p - 1] == u'\\') {
+      from = p + 2;
       continue;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      std::cerr << "kvo grep: cannot read '" << file << "'\n";
-      continue;
-    }
-    any |= GrepStream(grep, in, file);
+    const size_t avail = std::min<size_t>(2, t.size() - (p + 2));
+    const Char code = static_cast<Char>(ReadHexNumber(StringView(t).substr(p + 2, avail)) & 0xFFu);
+    t.replace(p, 2 + avail, 1, code);
+    from = p > 0 ? p - 1 : 0;
   }
-  return any ? kExitOk : kExitFailure;
 }
+
+// The message for a pattern the compiler took without error but that ends
+// inside a set, inside a group or with a lone "\"; empty when it does not.
+// Only called for patterns that compiled without error, so the other
+// states of the compiler need not be followed here.
+std::string PatternSlip(String pattern) {
+  ExpandHexCodes(pattern);
+  enum { kOutside, kInSet, kInGroup } where = kOutside;
+  bool openEscape = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const Char c = pattern[i];
+    if (c == u'\\') {
+      if (i + 1 == pattern.size()) openEscape = true;
+      ++i;
+      continue;
+    }
+    if (where == kOutside && c == u'[') {
+      where = kInSet;
+      // "]" right after "[" or "[^" is an error the compiler reports.
+    } else if (where == kOutside && c == u'(') {
+      where = kInGroup;
+    } else if ((where == kInSet && c == u']') || (where == kInGroup && c == u')')) {
+      where = kOutside;
+    }
+  }
+  const auto library = [](int32_t err) {
+    return "error " + std::to_string(err) + " in pattern: " + ToUtf8(GrepErrorText(err));
+  };
+  if (where == kInSet) return library(grepErrSetBrackets);
+  if (where == kInGroup) return library(grepErrGroupBrackets);
+  if (openEscape) return "error in pattern: trailing backslash (\\#00 writes the character 0)";
+  return {};
+}
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// Whether one of the eight bytes of `x` is zero (exact for bytes below
+// 0x80, the only ones it is asked about).
+bool HasZeroByte(uint64_t x) { return ((x - 0x0101010101010101ull) & ~x & kHighBits) != 0; }
+
+// Decodes a line into `buf` (UTF-8; a byte that starts no valid, shortest
+// sequence is its Latin-1 character) without allocating once `buf` has
+// grown to the longest line, and sets `nul` when the line holds a NUL
+// byte. The result never has more code units than the line has bytes.
+// Runs of ASCII, the common case, are checked 8 bytes at a time.
+StringView Decode(std::string_view s, std::vector<Char>& buf, bool& nul) {
+  if (buf.size() < s.size()) buf.resize(std::max(s.size(), buf.size() * 2));
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  Char* out = buf.data();
+  bool zero = false;  // kept apart from `nul`, which may live in memory
+  size_t i = 0;
+  while (i < n) {
+    while (n - i >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if ((w & kHighBits) != 0) break;
+      zero |= HasZeroByte(w);
+      for (size_t k = 0; k < 8; ++k) out[k] = p[i + k];
+      out += 8;
+      i += 8;
+    }
+    if (i == n) break;
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      zero |= b == 0;
+      *out++ = b;
+      ++i;
+      continue;
+    }
+    const size_t len = Utf8SequenceLength(b);
+    uint32_t cp = 0;
+    if (len == 0 || i + len > n || !DecodeUtf8Sequence(p + i, len, cp)) {
+      *out++ = b;
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      *out++ = static_cast<Char>(0xD800 + (cp >> 10));
+      *out++ = static_cast<Char>(0xDC00 + (cp & 0x3FF));
+    } else {
+      *out++ = static_cast<Char>(cp);
+    }
+    i += len;
+  }
+  if (zero) nul = true;
+  return StringView(buf.data(), static_cast<size_t>(out - buf.data()));
+}
+
+// Whether the first bytes of a regular file hold a NUL, read without
+// moving the file position (a pipe cannot be read ahead: its lines are
+// checked as they come).
+bool NulAhead(const Input& in) {
+  if (in.size() < 0) return false;
+  const off_t at = ::lseek(in.fd(), 0, SEEK_CUR);
+  if (at < 0) return false;
+  std::unique_ptr<char[]> buf(new char[kBinaryLookAhead]);
+  const ssize_t n = ::pread(in.fd(), buf.get(), kBinaryLookAhead, at);
+  return n > 0 && std::memchr(buf.get(), 0, static_cast<size_t>(n)) != nullptr;
+}
+
+class Searcher {
+ public:
+  explicit Searcher(const Options& o) : o_(o) {}
+
+  // Compiles the pattern; prints the error and returns false when it is
+  // faulty.
+  bool Compile() {
+    grep_.SetStopOnError(false);
+    grep_.SetIgnoreCase(o_.ignoreCase);
+    const String pattern = FromUtf8(o_.pattern);
+    grep_.SetRegExp(pattern);
+    std::string message;
+    if (const int32_t err = grep_.LastError(); err != 0) {
+      message = "error " + std::to_string(err) + " in pattern: " + ToUtf8(GrepErrorText(err));
+    } else {
+      message = PatternSlip(pattern);
+    }
+    if (message.empty()) return true;
+    std::cerr << "kvo grep: " << message << "\n";
+    return false;
+  }
+
+  int Run() {
+    std::vector<std::string> files = o_.files;
+    if (files.empty()) files.push_back("-");
+    multi_ = files.size() > 1;
+    for (const std::string& f : files) {
+      const std::string shown = f == "-" ? "(standard input)" : f;
+      try {
+        Input in(f);
+        if (SearchFile(in, shown)) return kExitOk;  // -q and a selected line
+      } catch (const InputError& e) {
+        // Input names standard input "-".
+        std::string what = e.what();
+        if (f == "-" && what.rfind("-: ", 0) == 0) what = shown + what.substr(1);
+        std::cerr << "kvo grep: " << what << "\n";
+        trouble_ = true;
+      }
+    }
+    if (trouble_) return kExitTrouble;
+    return selected_ ? kExitOk : kExitFailure;
+  }
+
+ private:
+  // Searches one input; true when the search is over (-q and a selected
+  // line).
+  bool SearchFile(Input& in, const std::string& shown) {
+    bool binary = NulAhead(in);
+    const bool printLines = !o_.count && !o_.list && !o_.quiet;
+    std::optional<Progress> progress;
+    int64_t nextUpdate = INT64_MAX;
+    // Lines printed on the terminal would run into the bar.
+    if (in.size() > kProgressFrom && !(printLines && ::isatty(1) == 1)) {
+      progress.emplace(shown, in.size());
+      nextUpdate = 0;
+    }
+    const std::string prefix = multi_ ? shown + ":" : std::string();
+    LineReader reader(in);
+    std::string_view line;
+    int64_t lineNo = 0, count = 0;
+    while (reader.Next(line)) {
+      ++lineNo;
+      if (progress && reader.Consumed() >= nextUpdate) {
+        progress->Update(reader.Consumed());
+        nextUpdate = reader.Consumed() + in.size() / 200;
+      }
+      std::string_view text = line;
+      if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+      // The CR left out is no NUL, so the decoder sees every NUL of the line.
+      const StringView wide = Decode(text, wide_, binary);
+      int32_t pos = 0;
+      if (grep_.MatchString(wide, pos) == o_.invert) continue;
+      selected_ = true;
+      ++count;
+      if (o_.quiet) return true;
+      if (o_.list) {
+        std::cout << shown << '\n';
+        break;
+      }
+      if (!printLines) continue;
+      if (binary) {
+        std::cout << "Binary file " << shown << " matches\n";
+        break;
+      }
+      std::cout.write(prefix.data(), static_cast<std::streamsize>(prefix.size()));
+      if (o_.number) {
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits - 1, lineNo).ptr;
+        *end++ = ':';
+        std::cout.write(digits, end - digits);
+      }
+      std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
+      std::cout.put('\n');
+    }
+    if (o_.count && !o_.list && !o_.quiet) std::cout << prefix << count << '\n';
+    return false;
+  }
+
+  const Options& o_;
+  TGrep grep_;
+  std::vector<Char> wide_;  // the decoded line, reused
+  bool multi_ = false;
+  bool selected_ = false;
+  bool trouble_ = false;
+};
+
+Action DefineGrep(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  app.add_flag("-i,--ignore-case", o->ignoreCase, "ignore the case of ASCII letters");
+  app.add_flag("-v,--invert-match", o->invert, "select the lines that do not match");
+  app.add_flag("-c,--count", o->count, "print only the number of selected lines of each file");
+  app.add_flag("-l,--files-with-matches", o->list,
+               "print only the names of the files with a selected line");
+  app.add_flag("-q,--quiet,--silent", o->quiet, "print nothing; exit 0 at the first selected line");
+  app.add_flag("-n,--line-number", o->number, "put the line number (from 1) before each line");
+  app.add_option("PATTERN", o->pattern, "the TGrep pattern")->required()->type_name("PATTERN");
+  app.add_option("FILE", o->files, "files to search; - or none for standard input")
+      ->type_name("FILE");
+  return [o] {
+    Searcher s(*o);
+    if (!s.Compile()) return kExitTrouble;
+    return s.Run();
+  };
+}
+
+const Registration kGrepCommand{Command{
+    "grep",
+    {"print the lines where a TGrep pattern matches",
+     "Prints the lines of each FILE (standard input when none is given, or for a FILE of -) in "
+     "which PATTERN matches. With one file a line is printed alone, with several as NAME:LINE; "
+     "-n puts the line number before it (N:LINE, NAME:N:LINE). Standard input is named "
+     "\"(standard input)\". -c prints the number of selected lines instead (COUNT or "
+     "NAME:COUNT), -l the name of each file with a selected line and -q nothing at all; -l "
+     "takes precedence over -c, -q over both. -v selects the lines that do not match.\n\n"
+     "Lines end with LF. A line is matched on its text decoded as UTF-8 (a byte that starts no "
+     "valid UTF-8 sequence is its Latin-1 character) and printed byte for byte as it was "
+     "read, followed by LF. A CR at the end of a line is not part of the text matched (\"$\" "
+     "matches before it) but is printed as read. Input is read line by line as it arrives; "
+     "memory grows only with the longest line.\n\n"
+     "A file that holds a NUL byte in its first 32 KiB (looked at before the first line, for "
+     "regular files) or in any line read so far is binary: its lines are no longer printed, "
+     "and at its first selected line \"Binary file NAME matches\" is printed once instead. "
+     "For a file above 64 MiB a progress bar is drawn on standard error when it is a "
+     "terminal, unless the lines are printed on a terminal too.\n\n"
+     "Patterns: literal characters, . (any character), [a-z] and [^0-9] (sets), (abc) (a "
+     "literal group), * + ? after a character, set, . or group, ^ at the start, $ at the end, "
+     "\\ to quote the next character, \\#hh for the character with code hh; . and a set match one "
+     "UTF-16 code unit, so a character above U+FFFF counts as two. -i ignores the "
+     "case of ASCII letters. A faulty pattern is reported with its error number and text; a "
+     "set or group left open and a trailing \\ are refused too. A pattern that starts with - "
+     "follows --.",
+     "0 when a line was selected, 1 when none was, 2 when a file could not be read (the other "
+     "files are still searched), on a faulty pattern or on a usage error. With -q the status "
+     "is 0 at the first selected line, even after an error.",
+     {{"kvo grep -in 'colou?r' notes.txt",
+       "Prints the lines that say colour or color in any "
+       "case, with their numbers."},
+      {"kvo grep -c '^#' a.conf b.conf", "Prints how many comment lines each file has."}}},
+    DefineGrep}};
 
 void Demo(std::ostream& os) {
   struct Example {
@@ -154,8 +396,6 @@ void Demo(std::ostream& os) {
   }
 }
 
-const Registration kGrepCommand{
-    Command{"grep", "print the lines where a TGrep pattern matches", kHelp, RunGrep}};
 const Registration kGrepDemo{DemoSection{"Pattern matching (TGrep)", 40, Demo}};
 
 }  // namespace
