@@ -141,7 +141,7 @@ CLI::Option* AddTriple(CLI::App& app, const std::string& names, std::vector<std:
                        ->expected(3)
                        ->delimiter(',')
                        ->type_name(valueName)
-                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+                       ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   for (int i = 0; i < 3; ++i) o->check(Component(i, ranges[i][0], ranges[i][1], whole));
   return o;
 }
@@ -166,6 +166,11 @@ int Run(Options& o) {
   for (const CLI::Option* s : o.sources) given += s->count() > 0 ? 1 : 0;
   if (given == 0) return UsageError(kName, "no colour given");
   if (given > 1) return UsageError(kName, "more than one colour given");
+  // CLI11 lets a comma list of the wrong length through.
+  for (const CLI::Option* s : o.sources)
+    if (s->count() > 0 && s->get_expected_min() == 3 && s->results().size() != 3)
+      return UsageError(kName, "--" + s->get_lnames().front() + ": needs three numbers, not " +
+                                   std::to_string(s->results().size()));
   TColor c = 0;
   if (o.sources[0]->count() > 0) {
     const std::optional<TColor> parsed = ParseColorText(o.color);

@@ -237,6 +237,7 @@ void AddOutput(CLI::App& app, Output& o, bool names) {
       ->type_name("A,B")
       ->expected(2)
       ->delimiter(',')
+      ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
       ->check(Ranged(1, MaxColorArraySize, true));
   app.add_option("-o,--out", o.out,
                  "write to FILE instead of standard output (- for standard output); the file is "
@@ -286,6 +287,10 @@ int Finish(const CLI::App& app, const Output& o, TColorArray& pal, bool names) {
   Transform(app, o, pal);
   int32_t a = 1, b = pal.Size();
   if (!o.range.empty()) {
+    // CLI11 lets a comma list of the wrong length through.
+    if (o.range.size() != 2)
+      return UsageError(std::string(kName) + " " + app.get_name(),
+                        "--range: needs two positions A,B, not " + std::to_string(o.range.size()));
     const int64_t ra = Whole(o.range[0]).value_or(0), rb = Whole(o.range[1]).value_or(0);
     const std::string command = std::string(kName) + " " + app.get_name();
     if (ra > rb) return UsageError(command, "--range: A is after B");
