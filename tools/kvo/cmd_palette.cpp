@@ -453,12 +453,18 @@ Action DefinePalette(CLI::App& app) {
             "the number of colours (1000 by default)", "N");
   AddRanged(*buildApp, "--levels", build->levels, 0, MaxColorArraySize,
             "quantise into L + 1 bands; 0 for none (the default)", "L");
-  std::vector<std::string> names;
-  for (const TReadyMadePalette& p : ReadyMadePalettes) names.push_back(ToUtf8(p.Name));
   CLI::Option* from =
-      buildApp->add_option("--from", build->from, "interpolate this ready-made palette")
+      buildApp
+          ->add_option("--from", build->from,
+                       "interpolate this ready-made palette: Geo1, Geo2, Geo3, Rainbow, Circle, "
+                       "MorgenStemning or Contrast")
           ->type_name("NAME")
-          ->check(CLI::IsMember(names));
+          ->check(CLI::Validator(
+              [](std::string& text) -> std::string {
+                if (FindPalette(text) != nullptr) return {};
+                return "no ready-made palette is named '" + text + "' (see kvo palette list)";
+              },
+              "", "palette"));
   buildApp
       ->add_option("--colors", build->colors,
                    "interpolate these colours, separated by commas (at least one)")

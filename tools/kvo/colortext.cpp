@@ -67,7 +67,12 @@ void AddColorOption(CLI::App& app, ColorChoice& choice) {
                  "colour swatches: always, never, or auto (the default: only when standard "
                  "output is a terminal that shows 24-bit colour)")
       ->type_name("WHEN")
-      ->check(CLI::IsMember({"always", "never", "auto"}));
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            if (text == "always" || text == "never" || text == "auto") return {};
+            return "'" + text + "' is none of always, never and auto";
+          },
+          "", "when"));
 }
 
 std::string NumberText(double v, int significant) {
