@@ -382,6 +382,7 @@ TEST(ToolPalette, FilesRoundTripByNameAndThroughStandardStreams) {
   EXPECT_EQ(RunKvo({"palette", "load", "-"}, toOut.out).out, toOut.out);
   EXPECT_EQ(RunKvo({"palette", "load", "-"}, "\xEF\xBB\xBF 1\t3 \nFF00\n $ ff0000 \n$FF\n\n\n").out,
             toOut.out);
+  EXPECT_EQ(RunKvo({"palette", "load", "-"}, "1 3\rFF00\rFF0000\rFF\r").out, toOut.out);
   EXPECT_EQ(RunKvo({"palette", "show", "-"}, toOut.out).out,
             "1 0000FF00 #00FF00 Lime\n2 00FF0000 #0000FF Blue\n3 000000FF #FF0000 Red\n");
   // A range: its header, and positions before FIRST keep a new palette's

@@ -49,7 +49,8 @@ class ShortLines {
  public:
   static constexpr size_t kMaxLine = 200;
   explicit ShortLines(Input& in) : in_(in), buf_(64 * 1024) {}
-  // The next line without its line end (LF, CR LF); false at the end.
+  // The next line without its line end (LF, CR LF or a lone CR); false at
+  // the end.
   bool Next(std::string& line, bool& tooLong) {
     line.clear();
     tooLong = false;
@@ -63,16 +64,19 @@ class ShortLines {
           break;
         }
       }
-      any = true;
       const char c = buf_[at_++];
-      if (c == '\n') break;
+      // The LF of a CR LF pair ends nothing: its CR ended the line.
+      const bool afterCR = afterCR_;
+      afterCR_ = c == '\r';
+      if (c == '\n' && afterCR && !any) continue;
+      any = true;
+      if (c == '\n' || c == '\r') break;
       if (line.size() < kMaxLine) {
         line += c;
       } else {
         tooLong = true;
       }
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     return any;
   }
 
@@ -80,7 +84,7 @@ class ShortLines {
   Input& in_;
   std::vector<char> buf_;
   size_t at_ = 0, end_ = 0;
-  bool eof_ = false;
+  bool eof_ = false, afterCR_ = false;
 };
 
 std::string_view Trim(std::string_view s, const char* blanks) {
