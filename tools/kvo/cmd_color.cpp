@@ -166,7 +166,8 @@ int Run(Options& o) {
   for (const CLI::Option* s : o.sources) given += s->count() > 0 ? 1 : 0;
   if (given == 0) return UsageError(kName, "no colour given");
   if (given > 1) return UsageError(kName, "more than one colour given");
-  // CLI11 lets a comma list of the wrong length through.
+  // The parser already refuses a list of another length; this keeps the
+  // indexing below safe whatever it lets through.
   for (const CLI::Option* s : o.sources)
     if (s->count() > 0 && s->get_expected_min() == 3 && s->results().size() != 3)
       return UsageError(kName, "--" + s->get_lnames().front() + ": needs three numbers, not " +

@@ -291,7 +291,8 @@ int Finish(const CLI::App& app, const Output& o, TColorArray& pal, bool names) {
   Transform(app, o, pal);
   int32_t a = 1, b = pal.Size();
   if (!o.range.empty()) {
-    // CLI11 lets a comma list of the wrong length through.
+    // The parser already refuses a list of another length; this keeps the
+    // indexing below safe whatever it lets through.
     if (o.range.size() != 2)
       return UsageError(std::string(kName) + " " + app.get_name(),
                         "--range: needs two positions A,B, not " + std::to_string(o.range.size()));
