@@ -1,8 +1,7 @@
 // kvo combi: lists the combinations of K out of N numbers, or the
 // permutations of N numbers, one per line.
-#include <cerrno>
-#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "dstruct/combinatorics.h"
@@ -11,28 +10,10 @@
 namespace kvo::tool {
 namespace {
 
-const char kHelp[] =
-    "Usage: kvo combi K N\n"
-    "       kvo combi -p N\n"
-    "\n"
-    "Prints every combination of K numbers out of 1 .. N in lexicographic\n"
-    "order, or with -p every permutation of 1 .. N (the number 1 travels\n"
-    "right one place per step), one per line, numbers separated by blanks.\n"
-    "N runs from 1 to 255, K from 1 to N. The lists grow fast: 10 numbers\n"
-    "already have 3628800 permutations.\n"
-    "\n"
-    "  kvo combi 2 4      1 2 / 1 3 / 1 4 / 2 3 / 2 4 / 3 4\n"
-    "\n"
-    "Exit status: 0 on success, 2 on a usage error.\n";
+const char kName[] = "combi";
 
-// A whole number lo .. hi, or -1.
-int ParseCount(const std::string& s, int lo, int hi) {
-  if (s.empty() || s.size() > 4) return -1;
-  for (char c : s)
-    if (c < '0' || c > '9') return -1;
-  const int v = std::atoi(s.c_str());
-  return v >= lo && v <= hi ? v : -1;
-}
+// A combination holds at most 255 numbers (its count is one byte).
+constexpr long long kMaxN = 255;
 
 void Print(const TCombination& c) {
   std::string line;
@@ -44,33 +25,61 @@ void Print(const TCombination& c) {
   std::cout << line;
 }
 
-int RunCombi(const Args& args) {
-  const bool perm = !args.empty() && args[0] == "-p";
-  if (args.size() != 2) return UsageError("combi", "expected K N or -p N");
+struct Options {
+  long long k = 0, n = 0, perm = 0;
+  CLI::Option *kOpt = nullptr, *nOpt = nullptr, *permOpt = nullptr;
+};
+
+int Run(const Options& o) {
   TCombination c{};
-  if (perm) {
-    const int n = ParseCount(args[1], 1, 255);
-    if (n < 0) return UsageError("combi", "N must be a whole number from 1 to 255");
+  if (o.permOpt->count() > 0) {
+    if (o.kOpt->count() > 0)
+      return UsageError(kName, "-p N takes no other operand; use either K N or -p N");
+    const int n = static_cast<int>(o.perm);
     c[0] = static_cast<uint8_t>(n);
     for (int i = 1; i <= n; ++i) c[i] = static_cast<uint8_t>(i);
+    // A write error on standard output raises and ends the loop.
     do Print(c);
-    while (NextPermutation(c) && std::cout);
-  } else {
-    const int n = ParseCount(args[1], 1, 255);
-    if (n < 0) return UsageError("combi", "N must be a whole number from 1 to 255");
-    const int k = ParseCount(args[0], 1, n);
-    if (k < 0) return UsageError("combi", "K must be a whole number from 1 to N");
-    c[0] = static_cast<uint8_t>(k);
-    for (int i = 1; i <= k; ++i) c[i] = static_cast<uint8_t>(i);
-    do Print(c);
-    while (NextCombination(c, n) && std::cout);
+    while (NextPermutation(c));
+    return kExitOk;
   }
-  std::cout.flush();
-  return std::cout ? kExitOk : kExitFailure;
+  if (o.nOpt->count() == 0) return UsageError(kName, "expected K N or -p N");
+  if (o.k > o.n)
+    return UsageError(
+        kName, "K is " + std::to_string(o.k) + ", more than N (" + std::to_string(o.n) + ")");
+  const int n = static_cast<int>(o.n), k = static_cast<int>(o.k);
+  c[0] = static_cast<uint8_t>(k);
+  for (int i = 1; i <= k; ++i) c[i] = static_cast<uint8_t>(i);
+  do Print(c);
+  while (NextCombination(c, n));
+  return kExitOk;
 }
 
-const Registration kCombi{
-    Command{"combi", "list combinations (K N) or permutations (-p N)", kHelp, RunCombi}};
+Action Define(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  o->kOpt = AddRanged(app, "K", o->k, 1, kMaxN,
+                      "how many numbers each combination takes, at most N", "K");
+  o->nOpt = AddRanged(app, "N", o->n, 1, kMaxN, "the numbers are 1 .. N", "N");
+  o->permOpt = AddRanged(app, "-p,--permutations", o->perm, 1, kMaxN,
+                         "list the permutations of 1 .. N instead", "N");
+  return [o] { return Run(*o); };
+}
+
+const Registration kCombi{Command{
+    kName,
+    {"list combinations (K N) or permutations (-p N)",
+     "Prints every combination of K numbers out of 1 .. N in lexicographic order, or with -p "
+     "every permutation of 1 .. N (the number 1 travels right one place per step), one per "
+     "line, the numbers separated by blanks. N runs from 1 to 255 (a combination keeps its "
+     "count in one byte), K from 1 to N.\n\n"
+     "The lists grow fast: 10 numbers already have 3628800 permutations, and 255 have more "
+     "than any run can print; the output is written as it is made, so 'kvo combi -p 12 | head' "
+     "ends as soon as head has read enough.",
+     "0 on success, 1 when standard output cannot be written, 2 on a usage error (K above N, "
+     "a number out of its range, K N together with -p).",
+     {{"kvo combi 2 4", "Prints 1 2, 1 3, 1 4, 2 3, 2 4 and 3 4, one per line."},
+      {"kvo combi -p 3", "Prints the six permutations of 1 2 3."}}},
+    Define}};
 
 }  // namespace
 }  // namespace kvo::tool

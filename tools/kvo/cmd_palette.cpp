@@ -1,230 +1,550 @@
-// kvo palette: builds, transforms, stores and loads palette files, and
-// lists the ready-made palettes.
+// kvo palette: builds, transforms, stores, loads and shows palette files,
+// and lists the ready-made palettes.
+#include <algorithm>
 #include <charconv>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "kvobase/errors.h"
 #include "kvocolors/kvocolors.h"
+#include "platform/convert.h"
+#include "tools/kvo/colortext.h"
 #include "tools/kvo/command.h"
+#include "tools/kvo/io.h"
 
 namespace kvo::tool {
 namespace {
 
 const char kName[] = "palette";
 
-const char kHelp[] =
-    "Usage: kvo palette list\n"
-    "       kvo palette build [--size N] [--levels N] [--from NAME | --colors C,C,...]\n"
-    "                         [TRANSFORMS] [OUTPUT]\n"
-    "       kvo palette load FILE [--keep-size N] [TRANSFORMS] [OUTPUT]\n"
-    "\n"
-    "list    prints the ready-made palettes (Geo1, Geo2, Geo3, Rainbow, Circle,\n"
-    "        MorgenStemning, Contrast) with their colours.\n"
-    "build   makes a palette of N colours (default 1000) interpolated from a\n"
-    "        ready-made palette (default Rainbow) or from a list of colours\n"
-    "        (hexadecimal 0x00BBGGRR or names); --levels N quantises it into N\n"
-    "        bands.\n"
-    "load    reads a palette file and resizes the palette to it; with\n"
-    "        --keep-size N the palette keeps N colours and a file asking for\n"
-    "        more fails.\n"
-    "\n"
-    "TRANSFORMS, applied in the order given:\n"
-    "  --mirror        reverse the order of the colours\n"
-    "  --invert        invert every colour\n"
-    "  --reverse-rgb   exchange red and blue in every colour\n"
-    "  --log GAMMA     logarithmic stretch of the low end (GAMMA 0 .. 1)\n"
-    "\n"
-    "OUTPUT:\n"
-    "  --out FILE      store the palette file instead of printing it\n"
-    "  --range A B     store or print only positions A .. B\n"
-    "  --names         print 'position value name' lines instead of the file\n"
-    "\n"
-    "The palette file is a header line 'FIRST LAST' and one line per colour\n"
-    "with 8 hexadecimal digits (00FF0000 is blue).\n"
-    "\n"
-    "Exit status: 0 on success, 1 when a file cannot be read or written,\n"
-    "2 on a usage error.\n";
-
-std::optional<int32_t> ParseInt(const std::string& s) {
-  int32_t v = 0;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
-std::optional<double> ParseDouble(const std::string& s) {
-  double v = 0;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
-std::optional<TColor> ParseColor(std::string s) {
-  if (s.rfind("0x", 0) == 0 || s.rfind("0X", 0) == 0) s = s.substr(2);
-  else if (!s.empty() && s[0] == '$') s = s.substr(1);
-  bool hex = !s.empty() && s.size() <= 8;
-  for (char c : s)
-    hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
-  if (hex) return HexStrToColor(FromUtf8(s));
-  const int32_t ix = FindKVOColorName(FromUtf8(s));
-  if (ix < 0) return std::nullopt;
-  return AllKVOColors[static_cast<size_t>(ix)];
-}
-
 const TReadyMadePalette* FindPalette(const std::string& name) {
-  for (const TReadyMadePalette& p : ReadyMadePalettes) {
+  for (const TReadyMadePalette& p : ReadyMadePalettes)
     if (ToUtf8(p.Name) == name) return &p;
-  }
   return nullptr;
 }
 
-int List() {
-  for (const TReadyMadePalette& p : ReadyMadePalettes) {
-    std::cout << ToUtf8(p.Name) << " (" << p.Colors.size() << "):";
-    for (TColor c : p.Colors) std::cout << " " << ToUtf8(ColorToHexStr(c, 6));
-    std::cout << "\n";
-  }
-  return kExitOk;
-}
+// ---- reading a palette file -------------------------------------------
 
-// Applies the transforms and output options from args[i..]; the palette is
-// already built or loaded.
-int Finish(TColorArray& pal, const Args& args, size_t i) {
-  std::string out;
-  int32_t first = 1, last = pal.Size();
-  bool names = false;
-  for (; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--mirror") {
-      pal.MirrorColors();
-    } else if (a == "--invert") {
-      pal.InvertColors();
-    } else if (a == "--reverse-rgb") {
-      pal.ReverseRGB();
-    } else if (a == "--log") {
-      if (i + 1 >= args.size()) return UsageError(kName, "--log needs a gamma");
-      const auto g = ParseDouble(args[++i]);
-      if (!g) return UsageError(kName, "--log needs a number");
-      pal.LogTransform(*g);
-    } else if (a == "--out") {
-      if (i + 1 >= args.size()) return UsageError(kName, "--out needs a file name");
-      out = args[++i];
-    } else if (a == "--range") {
-      if (i + 2 >= args.size()) return UsageError(kName, "--range needs two positions");
-      const auto f = ParseInt(args[i + 1]), l = ParseInt(args[i + 2]);
-      if (!f || !l) return UsageError(kName, "--range needs two integers");
-      first = *f;
-      last = *l;
-      i += 2;
-    } else if (a == "--names") {
-      names = true;
+// The faulty lines of a palette file, as "NAME: line N: reason"; at most
+// kShown are kept, the rest only counted.
+struct Faults {
+  static constexpr size_t kShown = 10;
+  std::vector<std::string> shown;
+  size_t more = 0;
+  void Add(const std::string& name, int64_t line, const std::string& reason) {
+    if (shown.size() < kShown) {
+      shown.push_back(name + ": line " + std::to_string(line) + ": " + reason);
     } else {
-      return UsageError(kName, "unknown option '" + a + "'");
+      ++more;
     }
   }
-  if (!out.empty()) {
-    if (!pal.StoreOnFile(first, last, FromUtf8(out))) {
-      std::cerr << "kvo palette: cannot write '" << out << "'\n";
-      return kExitFailure;
-    }
-    return kExitOk;
-  }
-  if (first > last) std::swap(first, last);
-  if (first < 1) first = 1;
-  if (last > pal.Size()) last = pal.Size();
-  if (!names) std::cout << first << " " << last << "\n";
-  for (int32_t p = first; p <= last; ++p) {
-    const TColor c = pal.GetColorElem(p);
-    if (names) {
-      std::cout << p << " " << ToUtf8(ColorToHexStr(c)) << " " << ToUtf8(ObtainColorName(c))
-                << "\n";
-    } else {
-      std::cout << ToUtf8(ColorToHexStr(c)) << "\n";
-    }
-  }
-  return kExitOk;
-}
+};
 
-int Build(const Args& args) {
-  int32_t size = 1000, levels = 0;
-  std::vector<TColor> colors(ColorArray_Rainbow.begin(), ColorArray_Rainbow.end());
-  size_t i = 1;
-  for (; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--size" || a == "--levels") {
-      if (i + 1 >= args.size()) return UsageError(kName, a + " needs a number");
-      const auto v = ParseInt(args[++i]);
-      if (!v) return UsageError(kName, a + " needs an integer");
-      if (a == "--size") {
-        if (*v < 1 || *v > MaxColorArraySize)
-          return UsageError(kName, "--size must be 1 .. " + std::to_string(MaxColorArraySize));
-        size = *v;
+// Lines of an input with their length held to kMaxLine bytes, so that a
+// file without line ends cannot take the memory: a longer line is cut and
+// marked. A palette line is a dozen bytes.
+class ShortLines {
+ public:
+  static constexpr size_t kMaxLine = 200;
+  explicit ShortLines(Input& in) : in_(in), buf_(64 * 1024) {}
+  // The next line without its line end (LF, CR LF or a lone CR); false at
+  // the end.
+  bool Next(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    for (;;) {
+      if (at_ == end_) {
+        end_ = eof_ ? 0 : in_.Read(buf_.data(), buf_.size());
+        at_ = 0;
+        if (end_ == 0) {
+          eof_ = true;
+          break;
+        }
+      }
+      const char c = buf_[at_++];
+      // The LF of a CR LF pair ends nothing: its CR ended the line.
+      const bool afterCR = afterCR_;
+      afterCR_ = c == '\r';
+      if (c == '\n' && afterCR && !any) continue;
+      any = true;
+      if (c == '\n' || c == '\r') break;
+      if (line.size() < kMaxLine) {
+        line += c;
       } else {
-        levels = *v;
+        tooLong = true;
       }
-    } else if (a == "--from") {
-      if (i + 1 >= args.size()) return UsageError(kName, "--from needs a palette name");
-      const TReadyMadePalette* p = FindPalette(args[++i]);
-      if (p == nullptr)
-        return UsageError(kName, "no ready-made palette '" + args[i] + "' (see kvo palette list)");
-      colors.assign(p->Colors.begin(), p->Colors.end());
-    } else if (a == "--colors") {
-      if (i + 1 >= args.size()) return UsageError(kName, "--colors needs a list");
-      colors.clear();
-      std::string list = args[++i] + ",";
-      size_t start = 0;
-      for (size_t comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1) {
-        const std::string item = list.substr(start, comma - start);
-        const auto c = ParseColor(item);
-        if (!c) return UsageError(kName, "'" + item + "' is not a colour");
-        colors.push_back(*c);
-      }
-    } else {
+    }
+    return any;
+  }
+
+ private:
+  Input& in_;
+  std::vector<char> buf_;
+  size_t at_ = 0, end_ = 0;
+  bool eof_ = false, afterCR_ = false;
+};
+
+std::string_view Trim(std::string_view s, const char* blanks) {
+  const size_t a = s.find_first_not_of(blanks);
+  if (a == std::string_view::npos) return {};
+  return s.substr(a, s.find_last_not_of(blanks) - a + 1);
+}
+
+// A whole number of up to 10 digits, or nothing.
+std::optional<int64_t> Whole(std::string_view s) {
+  int64_t v = 0;
+  if (s.empty() || s.size() > 10) return std::nullopt;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// A colour line: blanks, an optional "$" and blanks, 1 to 8 hexadecimal
+// digits, blanks.
+std::optional<TColor> ColorLine(std::string_view line) {
+  std::string_view s = Trim(line, " ");
+  if (!s.empty() && s[0] == '$') s = Trim(s.substr(1), " ");
+  if (s.empty() || s.size() > 8) return std::nullopt;
+  for (const char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+      return std::nullopt;
+  return HexStrToColor(FromUtf8(std::string(s)));
+}
+
+std::string Quoted(const std::string& line, bool tooLong) {
+  return Show(FromUtf8(line)) + (tooLong ? "..." : "");
+}
+
+// Reads and checks a palette file. The palette gets Size LAST (or keeps
+// `keep` colours) and the colours FIRST .. LAST; positions before FIRST
+// keep the colours of a new palette. Every faulty line is reported, and
+// nothing is changed then.
+bool ReadPalette(Input& in, long long keep, TColorArray& pal, Faults& faults) {
+  const std::string& name = in.name();
+  ShortLines lines(in);
+  std::string line;
+  bool tooLong = false;
+  if (!lines.Next(line, tooLong)) {
+    faults.Add(name, 1, "the file is empty; a palette file starts with a line 'FIRST LAST'");
+    return false;
+  }
+  if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a UTF-8 byte-order mark
+  const std::string_view header = Trim(line, " \t");
+  const size_t gap = header.find_first_of(" \t");
+  std::optional<int64_t> first, last;
+  if (gap != std::string_view::npos && !tooLong) {
+    first = Whole(header.substr(0, gap));
+    last = Whole(Trim(header.substr(gap), " \t"));
+  }
+  if (!first || !last) {
+    faults.Add(name, 1, Quoted(line, tooLong) + " is not a header line 'FIRST LAST'");
+    return false;
+  }
+  if (!(*first >= 1 && *first <= *last && *last <= MaxColorArraySize)) {
+    faults.Add(name, 1,
+               "the header " + Quoted(line, false) +
+                   " needs 1 <= FIRST <= LAST <= " + std::to_string(MaxColorArraySize));
+    return false;
+  }
+  if (keep > 0 && *last > keep) {
+    faults.Add(name, 1,
+               "the file holds positions up to " + std::to_string(*last) +
+                   ", more than the palette's " + std::to_string(keep) + " colours (--keep-size)");
+    return false;
+  }
+  const int64_t count = *last - *first + 1;
+  // Grows with the lines read, not with what the header claims.
+  std::vector<TColor> colors;
+  colors.reserve(static_cast<size_t>(std::min<int64_t>(count, 1 << 16)));
+  int64_t lineNo = 1;
+  bool ok = true;
+  while (static_cast<int64_t>(colors.size()) < count) {
+    if (!lines.Next(line, tooLong)) {
+      faults.Add(name, lineNo + 1,
+                 "the file ends after " + std::to_string(colors.size()) + " of " +
+                     std::to_string(count) + " colours (the header announces positions " +
+                     std::to_string(*first) + " to " + std::to_string(*last) + ")");
+      return false;
+    }
+    ++lineNo;
+    const std::optional<TColor> c = tooLong ? std::nullopt : ColorLine(line);
+    if (!c) {
+      faults.Add(name, lineNo,
+                 line.empty() ? "an empty line where a colour was expected"
+                              : Quoted(line, tooLong) +
+                                    " is not a colour (1 to 8 hexadecimal digits, 00BBGGRR)");
+      ok = false;
+    }
+    colors.push_back(c.value_or(0));
+  }
+  // Blank lines may follow; anything else means the header is wrong.
+  while (lines.Next(line, tooLong)) {
+    ++lineNo;
+    if (!Trim(line, " \t").empty() || tooLong) {
+      faults.Add(name, lineNo,
+                 "more lines than the header announces (" + std::to_string(count) + " colours)");
+      ok = false;
       break;
     }
   }
-  TColorArray pal;
-  pal.SetSize(size);
-  pal.FillByInterpolation(levels, colors);
-  return Finish(pal, args, i);
+  if (!ok) return false;
+  pal.SetSize(static_cast<int32_t>(keep > 0 ? keep : *last));
+  for (int64_t p = *first; p <= *last; ++p)
+    pal.SetColorElem(static_cast<int32_t>(p), colors[static_cast<size_t>(p - *first)]);
+  return true;
 }
 
-int Load(const Args& args) {
-  if (args.size() < 2) return UsageError(kName, "load needs a file name");
-  size_t i = 2;
-  std::optional<int32_t> keep;
-  if (i < args.size() && args[i] == "--keep-size") {
-    if (i + 1 >= args.size()) return UsageError(kName, "--keep-size needs a number");
-    keep = ParseInt(args[i + 1]);
-    if (!keep || *keep < 1 || *keep > MaxColorArraySize)
-      return UsageError(kName, "--keep-size must be 1 .. " + std::to_string(MaxColorArraySize));
-    i += 2;
+// ---- output -----------------------------------------------------------
+
+// The options shared by build, load and show: transforms, range, output.
+struct Output {
+  std::vector<std::string> log;  // the gammas of --log, in order
+  std::vector<std::string> range;
+  std::string out;
+  bool names = false;
+  ColorChoice colorChoice;
+  CLI::Option *mirror = nullptr, *invert = nullptr, *reverse = nullptr, *logOpt = nullptr;
+};
+
+CLI::Validator Ranged(double lo, double hi, bool whole) {
+  return CLI::Validator(
+      [lo, hi, whole](std::string& text) -> std::string {
+        const DecimalScan s = ScanDecimal(std::string_view(text));
+        bool ok = s.Ok && s.End == text.size();
+        if (ok && whole) ok = text.find_first_of(".eE") == std::string::npos;
+        if (!ok) return "'" + text + "' is not a " + (whole ? "whole number" : "number");
+        if (!(s.Value >= lo && s.Value <= hi))
+          return text + " is out of range (" + NumberText(lo) + " to " + NumberText(hi) + ")";
+        return {};
+      },
+      "", "range");
+}
+
+void AddTransforms(CLI::App& app, Output& o) {
+  o.mirror = app.add_flag("--mirror")->description("reverse the order of the colours");
+  o.invert = app.add_flag("--invert")->description("invert every colour");
+  o.reverse = app.add_flag("--reverse-rgb")->description("exchange red and blue in every colour");
+  o.logOpt = app.add_option("--log", o.log,
+                            "stretch the low end logarithmically; GAMMA 0 changes nothing, 1 is "
+                            "the strongest (0 to 1)")
+                 ->type_name("GAMMA")
+                 ->check(Ranged(0, 1, false));
+}
+
+void AddOutput(CLI::App& app, Output& o, bool names) {
+  app.add_option("--range", o.range,
+                 "only positions A to B, 1 <= A <= B <= the palette's size (for the file, its "
+                 "header says A B)")
+      ->type_name("A,B")
+      ->expected(2)
+      ->delimiter(',')
+      ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
+      ->check(Ranged(1, MaxColorArraySize, true));
+  app.add_option("-o,--out", o.out,
+                 "write to FILE instead of standard output (- for standard output); the file is "
+                 "replaced only when it is written whole")
+      ->type_name("FILE");
+  if (names)
+    app.add_flag("--names", o.names,
+                 "write a line 'POSITION 00BBGGRR #RRGGBB NAME' per colour instead of the "
+                 "palette file");
+  AddColorOption(app, o.colorChoice);
+}
+
+// Applies the transforms in the order they were given.
+void Transform(const CLI::App& app, const Output& o, TColorArray& pal) {
+  size_t logs = 0;
+  for (const CLI::Option* opt : app.parse_order()) {
+    if (opt == o.mirror) {
+      pal.MirrorColors();
+    } else if (opt == o.invert) {
+      pal.InvertColors();
+    } else if (opt == o.reverse) {
+      pal.ReverseRGB();
+    } else if (opt == o.logOpt && logs < o.log.size()) {
+      pal.LogTransform(ScanDecimal(std::string_view(o.log[logs++])).Value);
+    }
+  }
+}
+
+void WriteNames(std::ostream& os, const TColorArray& pal, int32_t a, int32_t b, bool swatch) {
+  for (int32_t p = a; p <= b; ++p) {
+    const TColor c = pal.GetColorElem(p);
+    std::string line = swatch ? Swatch(c) + " " : std::string();
+    line += std::to_string(p) + " " + ToUtf8(ColorToHexStr(c)) + " " + HashHex(c) + " " +
+            ToUtf8(ObtainColorName(c)) + "\n";
+    os << line;
+  }
+}
+
+// The palette file text: the header and one line per colour, CR LF line
+// ends, as TColorArray::StoreOnFile writes it.
+void WriteFile(std::ostream& os, const TColorArray& pal, int32_t a, int32_t b) {
+  os << a << " " << b << "\r\n";
+  for (int32_t p = a; p <= b; ++p) os << ToUtf8(ColorToHexStr(pal.GetColorElem(p))) << "\r\n";
+}
+
+int Finish(const CLI::App& app, const Output& o, TColorArray& pal, bool names) {
+  Transform(app, o, pal);
+  int32_t a = 1, b = pal.Size();
+  if (!o.range.empty()) {
+    // The parser already refuses a list of another length; this keeps the
+    // indexing below safe whatever it lets through.
+    if (o.range.size() != 2)
+      return UsageError(std::string(kName) + " " + app.get_name(),
+                        "--range: needs two positions A,B, not " + std::to_string(o.range.size()));
+    const int64_t ra = Whole(o.range[0]).value_or(0), rb = Whole(o.range[1]).value_or(0);
+    const std::string command = std::string(kName) + " " + app.get_name();
+    if (ra > rb) return UsageError(command, "--range: A is after B");
+    if (rb > pal.Size())
+      return UsageError(command, "--range: " + std::to_string(rb) +
+                                     " is beyond the palette's last position (" +
+                                     std::to_string(pal.Size()) + ")");
+    a = static_cast<int32_t>(ra);
+    b = static_cast<int32_t>(rb);
+  }
+  // Escapes only go to a terminal, unless asked for.
+  const bool toStdout = o.out.empty() || o.out == "-";
+  const bool swatch = o.colorChoice.when == "always" || (toStdout && o.colorChoice.On());
+  WithOutput(o.out, [&](std::ostream& os) {
+    if (names) {
+      WriteNames(os, pal, a, b, swatch);
+    } else {
+      WriteFile(os, pal, a, b);
+    }
+  });
+  return kExitOk;
+}
+
+int ReportFaults(const Faults& f) {
+  for (const std::string& s : f.shown) Fail(kName, s);
+  if (f.more > 0) Fail(kName, "and " + std::to_string(f.more) + " more faulty lines");
+  return kExitFailure;
+}
+
+// ---- subcommands ------------------------------------------------------
+
+struct ListOptions {
+  bool json = false;
+  ColorChoice colorChoice;
+};
+
+int List(const ListOptions& o) {
+  if (o.json) {
+    std::string s = "[";
+    for (const TReadyMadePalette& p : ReadyMadePalettes) {
+      if (s.size() > 1) s += ",";
+      s += "{\"name\":" + JsonString(ToUtf8(p.Name)) + ",\"colors\":[";
+      bool firstColor = true;
+      for (const TColor c : p.Colors) {
+        s += firstColor ? "" : ",";
+        firstColor = false;
+        s += "{\"hex\":\"" + HashHex(c) + "\",\"value\":\"" + ValueHex(c) + "\"}";
+      }
+      s += "]}";
+    }
+    std::cout << s << "]\n";
+    return kExitOk;
+  }
+  const bool swatch = o.colorChoice.On();
+  for (const TReadyMadePalette& p : ReadyMadePalettes) {
+    std::string line = ToUtf8(p.Name) + " (" + std::to_string(p.Colors.size()) + "):";
+    for (const TColor c : p.Colors) line += " " + (swatch ? Swatch(c) : std::string()) + HashHex(c);
+    std::cout << line << "\n";
+  }
+  return kExitOk;
+}
+
+struct BuildOptions {
+  long long size = 1000, levels = 0;
+  std::string from;
+  std::vector<std::string> colors;
+  Output out;
+};
+
+int Build(const CLI::App& app, const BuildOptions& o) {
+  std::vector<TColor> colors(ColorArray_Rainbow.begin(), ColorArray_Rainbow.end());
+  if (!o.from.empty()) {
+    const TReadyMadePalette* p = FindPalette(o.from);
+    colors.assign(p->Colors.begin(), p->Colors.end());
+  } else if (!o.colors.empty()) {
+    colors.clear();
+    for (const std::string& text : o.colors) colors.push_back(*ParseColorText(text));
   }
   TColorArray pal;
-  if (keep) pal.SetSize(*keep);
-  if (!pal.LoadFromFile(FromUtf8(args[1]), !keep)) {
-    std::cerr << "kvo palette: cannot read a palette from '" << args[1] << "'\n";
-    return kExitFailure;
-  }
-  return Finish(pal, args, i);
+  pal.SetSize(static_cast<int32_t>(o.size));
+  pal.FillByInterpolation(static_cast<int32_t>(o.levels), colors);
+  return Finish(app, o.out, pal, o.out.names);
 }
 
-int Run(const Args& args) {
-  if (args.empty()) return UsageError(kName, "missing action (list, build or load)");
-  if (args[0] == "list") {
-    if (args.size() > 1) return UsageError(kName, "list takes no arguments");
-    return List();
-  }
-  if (args[0] == "build") return Build(args);
-  if (args[0] == "load") return Load(args);
-  return UsageError(kName, "unknown action '" + args[0] + "'");
+struct LoadOptions {
+  std::string file = "-";
+  long long keep = 0;
+  Output out;
+};
+
+int Load(const CLI::App& app, const LoadOptions& o, bool names) {
+  Input in(o.file);
+  TColorArray pal;
+  Faults faults;
+  if (!ReadPalette(in, o.keep, pal, faults)) return ReportFaults(faults);
+  return Finish(app, o.out, pal, names);
 }
 
-const Registration kPaletteCommand{
-    Command{kName, "build, transform, store and load colour palettes", kHelp, Run}};
+const char kFileFormat[] =
+    "A palette file is a header line 'FIRST LAST' (decimal, 1 <= FIRST <= LAST) and one line "
+    "per position FIRST .. LAST with the colour's value as 8 hexadecimal digits in the "
+    "library's order 00BBGGRR (00FF0000 is blue); lines end with CR LF. This is the form "
+    "the library's TColorArray stores and loads.";
+
+const char kLoadRules[] =
+    "Reading is strict where the library's own reader would guess: a header that is not two "
+    "such numbers, a colour line that is empty or not 1 to 8 hexadecimal digits (blanks and "
+    "a leading $ are allowed), a file that ends before the last colour, and text after it "
+    "(blank lines aside) are errors. Each faulty line is named, \"kvo palette: FILE: line N: "
+    "reason\" (the first ten of them), nothing is written and the exit status is 1. Positions "
+    "before FIRST keep the colours of a new palette (Rainbow over 1000 positions).";
+
+Action DefinePalette(CLI::App& app) {
+  app.require_subcommand(1);
+
+  auto list = std::make_shared<ListOptions>();
+  CLI::App* listApp = app.add_subcommand("list", "");
+  Document(*listApp,
+           {"list the ready-made palettes",
+            "Prints the ready-made palettes (Geo1, Geo2, Geo3, Rainbow, Circle, MorgenStemning, "
+            "Contrast) with their colours as #RRGGBB, one palette per line, each colour after its "
+            "swatch when --color allows it.\n\n"
+            "With --json: one array on one line, an object per palette, {\"name\": NAME, "
+            "\"colors\": [{\"hex\": \"#RRGGBB\", \"value\": \"0x00BBGGRR\"}, ...]}.",
+            "0 on success, 2 on a usage error.",
+            {{"kvo palette list", "Shows the seven palettes."},
+             {"kvo palette list --json", "The same as JSON."}}});
+  listApp->add_flag("--json", list->json, "write JSON instead of text");
+  AddColorOption(*listApp, list->colorChoice);
+
+  auto build = std::make_shared<BuildOptions>();
+  CLI::App* buildApp = app.add_subcommand("build", "");
+  Document(
+      *buildApp,
+      {"build a palette from a ready-made palette or a list of colours",
+       std::string(
+           "Makes a palette of N colours (--size, 1000 by default) from a list of colours: a "
+           "ready-made palette (--from, Rainbow by default) or your own (--colors). Then the "
+           "transforms run in the order given, and the palette file (or with --names a line "
+           "per colour) is written.\n\n"
+           "How the colours are placed: position i of N shows the list at fraction i / N of its "
+           "length, mixing the two colours around that point. So the last position is exactly "
+           "the last colour, while the first colour itself sits just before position 1: "
+           "position 1 is already 1 / N of the way towards the second colour. A single colour "
+           "fills every position.\n\n"
+           "--levels L quantises the palette into L + 1 bands: position i takes the colour at "
+           "the nearest of the fractions 0, 1/L, 2/L, ..., 1. The first band (exactly the "
+           "first colour) and the last band (exactly the last) are about half as wide as the bands "
+           "between; 0, the default, means no bands.\n\n"
+           "Colours in --colors are separated by commas: #RRGGBB, $BBGGRR (0xBBGGRR, bare "
+           "hexadecimal digits) or names.\n\n") +
+           kFileFormat,
+       "0 on success, 1 when the output cannot be written, 2 on a usage error (a number out "
+       "of its range, an unknown palette or colour).",
+       {{"kvo palette build --size 8 --from Circle --names",
+         "Eight colours around the colour circle, with their names."},
+        {"kvo palette build --colors '#000000,#FF0000,#FFFF00' --levels 4 -o heat.pal",
+         "A banded black-red-yellow palette saved to heat.pal."}}});
+  AddRanged(*buildApp, "--size", build->size, 1, MaxColorArraySize,
+            "the number of colours (1000 by default)", "N");
+  AddRanged(*buildApp, "--levels", build->levels, 0, MaxColorArraySize,
+            "quantise into L + 1 bands; 0 for none (the default)", "L");
+  CLI::Option* from =
+      buildApp
+          ->add_option("--from", build->from,
+                       "interpolate this ready-made palette: Geo1, Geo2, Geo3, Rainbow, Circle, "
+                       "MorgenStemning or Contrast")
+          ->type_name("NAME")
+          ->check(CLI::Validator(
+              [](std::string& text) -> std::string {
+                if (FindPalette(text) != nullptr) return {};
+                return "no ready-made palette is named '" + text + "' (see kvo palette list)";
+              },
+              "", "palette"));
+  buildApp
+      ->add_option("--colors", build->colors,
+                   "interpolate these colours, separated by commas (at least one)")
+      ->type_name("C,C,...")
+      ->delimiter(',')
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            if (ParseColorText(text)) return {};
+            return "'" + text + "' is not a colour (#RRGGBB, $BBGGRR or a name)";
+          },
+          "", "colour"))
+      ->excludes(from);
+  AddTransforms(*buildApp, build->out);
+  AddOutput(*buildApp, build->out, true);
+
+  auto load = std::make_shared<LoadOptions>();
+  CLI::App* loadApp = app.add_subcommand("load", "");
+  Document(*loadApp,
+           {"read a palette file, transform it and write it",
+            std::string("Reads the palette file FILE (- for standard input) and resizes the "
+                        "palette to its last position; with --keep-size N the palette keeps N "
+                        "colours and a file that reaches beyond them fails. Then the transforms "
+                        "run in the order given, and the palette file (or with --names a line "
+                        "per colour) is written.\n\n") +
+                kFileFormat + "\n\n" + kLoadRules,
+            "0 on success, 1 when FILE cannot be read or is not a palette file (each faulty "
+            "line is named) or the output cannot be written, 2 on a usage error.",
+            {{"kvo palette load heat.pal --mirror -o heat-reversed.pal",
+              "Stores the palette in reverse order."},
+             {"kvo palette load heat.pal --names --range 1,10", "Names its first ten colours."}}});
+  loadApp->add_option("FILE", load->file, "the palette file; - for standard input")
+      ->type_name("FILE")
+      ->required();
+  AddRanged(*loadApp, "--keep-size", load->keep, 1, MaxColorArraySize,
+            "keep a palette of N colours instead of resizing it to the file", "N");
+  AddTransforms(*loadApp, load->out);
+  AddOutput(*loadApp, load->out, true);
+
+  auto show = std::make_shared<LoadOptions>();
+  CLI::App* showApp = app.add_subcommand("show", "");
+  Document(*showApp,
+           {"show the colours of a palette file",
+            std::string("Reads the palette file FILE (- or none for standard input) and shows "
+                        "a line per position, 'POSITION 00BBGGRR #RRGGBB NAME', each after a "
+                        "swatch of its colour when --color allows it (the same as 'kvo palette "
+                        "load FILE --names').\n\n") +
+                kFileFormat + "\n\n" + kLoadRules,
+            "0 on success, 1 when FILE cannot be read or is not a palette file (each faulty "
+            "line is named), 2 on a usage error.",
+            {{"kvo palette show heat.pal", "Shows the palette with a swatch per colour."},
+             {"kvo palette build --size 16 | kvo palette show --range 1,4",
+              "Shows the first four colours of a new palette."}}});
+  showApp->add_option("FILE", show->file, "the palette file; - or none for standard input")
+      ->type_name("FILE");
+  AddOutput(*showApp, show->out, false);
+
+  return [listApp, buildApp, loadApp, showApp, list, build, load, show]() -> int {
+    if (listApp->parsed()) return List(*list);
+    if (buildApp->parsed()) return Build(*buildApp, *build);
+    if (loadApp->parsed()) return Load(*loadApp, *load, load->out.names);
+    return Load(*showApp, *show, true);
+  };
+}
+
+const Registration kPaletteCommand{Command{
+    kName,
+    {"build, transform, store, load and show colour palettes",
+     "Works with palettes of colours: lists the ready-made ones, builds a palette from them "
+     "or from your own colours, reads, transforms and writes palette files, and shows them "
+     "with colour swatches in the terminal.",
+     "0 on success, 1 when a file cannot be read or written or is not a palette file, 2 on a "
+     "usage error.",
+     {{"kvo palette list", "Shows the ready-made palettes."},
+      {"kvo palette build --from Geo1 --size 256 -o geo.pal", "Saves a 256-colour palette."}}},
+    DefinePalette}};
 
 }  // namespace
 }  // namespace kvo::tool

@@ -1,8 +1,9 @@
-// kvo rle: run-length coding of standard input to standard output, and the
+// kvo rle: run-length coding of a file or standard input, and the
 // demo section for the small data structures (bit fields, FIFO, run-length
 // coder, string counter, combinations).
-#include <cstdio>
+#include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "dstruct/bitfld.h"
@@ -11,89 +12,102 @@
 #include "dstruct/rle.h"
 #include "dstruct/stringaccu.h"
 #include "tools/kvo/command.h"
+#include "tools/kvo/io.h"
 
 namespace kvo::tool {
 namespace {
 
-const char kHelp[] =
-    "Usage: kvo rle [-d | --decode]\n"
-    "\n"
-    "Run-length codes standard input to standard output; with -d decodes.\n"
-    "Both are binary-safe.\n"
-    "\n"
-    "The coded form: every byte other than 0xA5 stands for itself; the triple\n"
-    "0xA5 N B stands for N copies of byte B (N from 0 to 255). Runs of 3 to\n"
-    "255 equal bytes become triples, runs of 1 or 2 stay as they are (a run of\n"
-    "0xA5 is always a triple); the coded output ends with the triple of the\n"
-    "last run.\n"
-    "\n"
-    "  -d, --decode   decode instead of encoding\n"
-    "\n"
-    "  printf 'aaaaaab' | kvo rle | kvo rle -d     prints aaaaaab\n"
-    "\n"
-    "Exit status: 0 on success; 1 when reading or writing fails, or when the\n"
-    "coded input ends inside a triple (what came before it is still written;\n"
-    "the incomplete triple stands for nothing); 2 on a usage error.\n";
+const char kName[] = "rle";
 
-bool WriteAll(const TBytes& bytes) {
-  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+// The coded input ended inside a triple.
+struct Incomplete {};
+
+void WriteAll(std::ostream& os, const TBytes& bytes) {
+  if (!bytes.empty())
+    os.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
-// Takes the full blocks waiting in `coder` to standard output.
-bool Drain(TRLEncoder& coder, TBytes& block) {
+// Takes the full blocks waiting in `coder` to `os`.
+void Drain(std::ostream& os, TRLEncoder& coder, TBytes& block) {
   while (coder.BytesWaiting() >= coder.BufLeng()) {
     coder.GetResult(block);
-    if (!WriteAll(block)) return false;
+    WriteAll(os, block);
   }
-  return true;
 }
 
-int RunRle(const Args& args) {
-  bool decode = false;
-  for (const std::string& a : args) {
-    if (a == "-d" || a == "--decode") decode = true;
-    else if (!a.empty() && a[0] == '-') return UsageError("rle", "unknown option '" + a + "'");
-    else return UsageError("rle", "no file arguments: the data comes from standard input");
-  }
+// Codes `in` to `os` as it arrives; raises Incomplete after writing what
+// came before an unfinished triple.
+void Code(Input& in, std::ostream& os, bool decode) {
   TRLEncoder coder;
-  TBytes in(4096), block;
-  bool ok = true;
-  for (;;) {
-    const size_t n = std::fread(in.data(), 1, in.size(), stdin);
-    if (n == 0) break;
+  TBytes buf(64 * 1024), block;
+  while (const size_t n = in.Read(buf.data(), buf.size())) {
     if (decode) {
-      for (size_t i = 0; i < n && ok; ++i)
-        if (coder.Decode(in[i])) ok = Drain(coder, block);
+      for (size_t i = 0; i < n; ++i)
+        if (coder.Decode(buf[i])) Drain(os, coder, block);
     } else {
       // Small pieces keep the waiting output within the coder's buffer.
-      for (size_t i = 0; i < n && ok; i += 256) {
+      for (size_t i = 0; i < n; i += 256) {
         const size_t k = std::min<size_t>(256, n - i);
-        coder.Encode(std::span<const uint8_t>(in).subspan(i, k), static_cast<int32_t>(k));
-        ok = Drain(coder, block);
+        coder.Encode(std::span<const uint8_t>(buf).subspan(i, k), static_cast<int32_t>(k));
+        Drain(os, coder, block);
       }
     }
-    if (!ok) break;
-  }
-  if (std::ferror(stdin)) {
-    std::cerr << "kvo rle: cannot read standard input\n";
-    return kExitFailure;
   }
   const bool incomplete = decode && coder.DecodeState() != rlData;
   int32_t got = 0;
   do {
     got = decode ? coder.FinishDecode(block) : coder.Finish(block);
-    ok = ok && WriteAll(block);
-  } while (ok && got == coder.BufLeng());
-  if (std::fflush(stdout) != 0 || !ok) {
-    std::cerr << "kvo rle: cannot write standard output\n";
-    return kExitFailure;
-  }
-  if (incomplete) {
-    std::cerr << "kvo rle: the coded input ends inside a triple\n";
-    return kExitFailure;
+    WriteAll(os, block);
+  } while (got == coder.BufLeng());
+  if (incomplete) throw Incomplete{};
+}
+
+struct Options {
+  std::string file = "-";
+  std::string out;
+  bool decode = false;
+};
+
+int Run(const Options& o) {
+  Input in(o.file);
+  try {
+    WithOutput(o.out, [&](std::ostream& os) { Code(in, os, o.decode); });
+  } catch (const Incomplete&) {
+    return Fail(kName, "the coded input ends inside a triple");
   }
   return kExitOk;
 }
+
+Action Define(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  app.add_flag("-d,--decode", o->decode, "decode instead of encoding");
+  app.add_option("-o,--out", o->out,
+                 "write to FILE instead of standard output (- for standard output); the file is "
+                 "replaced only when the run succeeds")
+      ->type_name("FILE");
+  app.add_option("FILE", o->file, "the file to read; - or none for standard input")
+      ->type_name("FILE");
+  return [o] { return Run(*o); };
+}
+
+const Registration kRle{Command{
+    kName,
+    {"run-length code a file or standard input (-d decodes)",
+     "Run-length codes FILE to standard output (or to -o FILE); with -d decodes. Both are "
+     "binary-safe and work as the input arrives, in bounded memory.\n\n"
+     "The coded form: every byte other than 0xA5 stands for itself; the triple 0xA5 N B stands "
+     "for N copies of byte B (N from 0 to 255). Runs of 3 to 255 equal bytes become triples, "
+     "runs of 1 or 2 stay as they are (a run of 0xA5 is always a triple); the coded output "
+     "ends with the triple of the last run.\n\n"
+     "When the coded input ends inside a triple, the incomplete triple stands for nothing: on "
+     "standard output what came before it has been written; an output file named with -o is "
+     "left as it was, since the run failed.",
+     "0 on success; 1 when FILE cannot be read, the output cannot be written, or the coded "
+     "input ends inside a triple; 2 on a usage error.",
+     {{"printf aaaaaab | kvo rle | kvo rle -d", "Prints aaaaaab."},
+      {"kvo rle -o image.rle image.bmp", "Codes a file into another."}}},
+    Define}};
 
 std::string Hex(const TBytes& b) {
   static const char kDigits[] = "0123456789ABCDEF";
@@ -161,8 +175,6 @@ void Demo(std::ostream& os) {
      << IndexOfNearestArrayValue(2.5, std::span<const double>(values)) << '\n';
 }
 
-const Registration kRle{
-    Command{"rle", "run-length code standard input (-d decodes)", kHelp, RunRle}};
 const Registration kRleDemo{
     DemoSection{"Bit fields, FIFO, run-length coding, combinations", 80, Demo}};
 
