@@ -108,6 +108,13 @@ inline constexpr int32_t grepErrStringTooLong = 11;  // string or group over 255
 inline constexpr int32_t grepErrSetCharCode = 12;  // set member above code 255
 inline constexpr int32_t grepErrMax = 12;
 
+// What a pattern compiled without error left open at its end (see
+// TGrep::OpenAtEnd).
+inline constexpr int32_t grepOpenNone = 0;
+inline constexpr int32_t grepOpenSet = 1;  // ends inside a set: "[ab"
+inline constexpr int32_t grepOpenGroup = 2;  // ends inside a group: "(ab"
+inline constexpr int32_t grepOpenEscape = 3;  // ends with a lone "\"
+
 // GrepErrorText
 //
 // The text of a compiler error number:
@@ -176,6 +183,16 @@ class KVO_API TGrep : public TComponent {
   int32_t NrOfRegExpTokens() const { return FLengRegExp; }
   // Error number of the last compilation (0 = none); see GrepErrorText.
   int32_t LastError() const { return FError; }
+
+  // OpenAtEnd
+  //
+  // What the last compilation left open at the end of the pattern when it
+  // found no error: grepOpenSet when the pattern ends inside a set,
+  // grepOpenGroup inside a group, grepOpenEscape after a lone "\" (which
+  // stands for the code 0), otherwise grepOpenNone (also after an error).
+  // The compiler keeps such patterns as built; a program that would rather
+  // refuse them, as a typing slip, asks here.
+  int32_t OpenAtEnd() const { return FOpenAtEnd; }
 
   // CompileRegExp
   //
@@ -268,6 +285,7 @@ class KVO_API TGrep : public TComponent {
   String FRegExpStr;
   bool FIgnoreCase = false;
   int32_t FError = 0;
+  int32_t FOpenAtEnd = grepOpenNone;
   int32_t FMatchEndPos = 0;
   int32_t FMatchStartPos = 0;
   int32_t FSrcStartPos = 1;

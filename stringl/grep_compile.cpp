@@ -133,7 +133,9 @@ class Compiler {
       : re_(re), high_(high), t_(t) {}
 
   // Returns the error number and the number of tokens built.
-  int32_t Run(int32_t& count) {
+  // Returns the error number and the number of tokens built, and what the
+  // pattern left open at its end (see TGrep::OpenAtEnd).
+  int32_t Run(int32_t& count, int32_t& openAtEnd) {
     int state = 0;
     while (i_ < t_.size() && error_ == 0) {
       Char c = t_[i_];
@@ -143,6 +145,11 @@ class Compiler {
       ++i_;
     }
     count = n_;
+    openAtEnd = error_ != 0                ? grepOpenNone
+                : state == 2 || state == 3 ? grepOpenSet
+                : state == 5               ? grepOpenGroup
+                : ranOff_                  ? grepOpenEscape
+                                           : grepOpenNone;
     return error_;
   }
 
@@ -151,6 +158,7 @@ class Compiler {
   Char Next() {
     if (i_ + 1 >= t_.size()) {
       i_ = t_.size();
+      ranOff_ = true;
       return 0;
     }
     return t_[++i_];
@@ -318,6 +326,7 @@ class Compiler {
   size_t i_ = 0;
   int32_t n_ = 0;
   int32_t error_ = 0;
+  bool ranOff_ = false;  // a "\" at the very end took the code 0
   bool negate_ = false;
   bool hasMember_ = false;
   Char lastMember_ = u'A';
@@ -345,7 +354,7 @@ int32_t TGrep::CompileRegExp(const String& s) {
   FregExp.Tokens.fill(TGrepToken{});
   FHighMembers.fill(false);
   int32_t count = 0;
-  FError = Compiler(FregExp, FHighMembers, t).Run(count);
+  FError = Compiler(FregExp, FHighMembers, t).Run(count, FOpenAtEnd);
   FLengRegExp = count;
   return FError;
 }

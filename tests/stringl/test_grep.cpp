@@ -156,6 +156,28 @@ TEST(GrepTest, CompileRegExpReturnsErrorAndLeavesRegExp) {
   EXPECT_EQ(Describe(g), "'x'");
 }
 
+// Patterns the compiler keeps although they end inside a set or group or
+// with a lone backslash say so; nothing is reported after an error.
+TEST(GrepTest, OpenAtEndTellsWhatThePatternLeftOpen) {
+  struct Case {
+    const char16_t* pattern;
+    int32_t open;
+  };
+  const Case cases[] = {
+      {u"ab", grepOpenNone},     {u"[ab]c", grepOpenNone},  {u"(ab)c", grepOpenNone},
+      {u"[", grepOpenSet},       {u"a[^x", grepOpenSet},    {u"[a-", grepOpenSet},
+      {u"\\#5B", grepOpenSet},   {u"(", grepOpenGroup},     {u"x(a[b", grepOpenGroup},
+      {u"ab\\", grepOpenEscape}, {u"ab\\\\", grepOpenNone}, {u"\\#", grepOpenNone},
+      {u"a)", grepOpenNone},  // error 8: nothing to report
+  };
+  TGrep g;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.pattern));
+    g.CompileRegExp(c.pattern);
+    EXPECT_EQ(g.OpenAtEnd(), c.open);
+  }
+}
+
 TEST(GrepTest, RecompilingClearsOldTokens) {
   TGrep g;
   g.SetRegExp(u"[ab]c(de)*");

@@ -60,56 +60,23 @@ struct Options {
   bool number = false;
 };
 
-// Replaces each "\#hh" not preceded by a backslash by the character with
-// code hh, as the pattern compiler does before it parses (a produced "["
-// opens a set), so that PatternSlip sees what the compiler sees.
-void ExpandHexCodes(String& t) {
-  size_t from = 0;
-  for (;;) {
-    const size_t p = t.find(u"\\#", from);
-    if (p == String::npos) return;
-    if (p > 0 && t[p - 1] == u'\\') {
-      from = p + 2;
-      continue;
-    }
-    const size_t avail = std::min<size_t>(2, t.size() - (p + 2));
-    const Char code = static_cast<Char>(ReadHexNumber(StringView(t).substr(p + 2, avail)) & 0xFFu);
-    t.replace(p, 2 + avail, 1, code);
-    from = p > 0 ? p - 1 : 0;
-  }
-}
-
-// The message for a pattern the compiler took without error but that ends
-// inside a set, inside a group or with a lone "\"; empty when it does not.
-// Only called for patterns that compiled without error, so the other
-// states of the compiler need not be followed here.
-std::string PatternSlip(String pattern) {
-  ExpandHexCodes(pattern);
-  enum { kOutside, kInSet, kInGroup } where = kOutside;
-  bool openEscape = false;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    const Char c = pattern[i];
-    if (c == u'\\') {
-      if (i + 1 == pattern.size()) openEscape = true;
-      ++i;
-      continue;
-    }
-    if (where == kOutside && c == u'[') {
-      where = kInSet;
-      // "]" right after "[" or "[^" is an error the compiler reports.
-    } else if (where == kOutside && c == u'(') {
-      where = kInGroup;
-    } else if ((where == kInSet && c == u']') || (where == kInGroup && c == u')')) {
-      where = kOutside;
-    }
-  }
+// The message for a faulty pattern, empty when it is sound. Besides the
+// compiler's errors, a pattern that ends inside a set or group is refused
+// with the error of its missing bracket, and a lone "\" at the end with a
+// message of its own: the compiler would keep them as built, but on a
+// command line they are typing slips.
+std::string PatternError(const TGrep& grep) {
   const auto library = [](int32_t err) {
     return "error " + std::to_string(err) + " in pattern: " + ToUtf8(GrepErrorText(err));
   };
-  if (where == kInSet) return library(grepErrSetBrackets);
-  if (where == kInGroup) return library(grepErrGroupBrackets);
-  if (openEscape) return "error in pattern: trailing backslash (\\#00 writes the character 0)";
-  return {};
+  if (const int32_t err = grep.LastError(); err != 0) return library(err);
+  switch (grep.OpenAtEnd()) {
+    case grepOpenSet: return library(grepErrSetBrackets);
+    case grepOpenGroup: return library(grepErrGroupBrackets);
+    case grepOpenEscape:
+      return "error in pattern: trailing backslash (\\#00 writes the character 0)";
+    default: return {};
+  }
 }
 
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
@@ -189,14 +156,8 @@ class Searcher {
   bool Compile() {
     grep_.SetStopOnError(false);
     grep_.SetIgnoreCase(o_.ignoreCase);
-    const String pattern = FromUtf8(o_.pattern);
-    grep_.SetRegExp(pattern);
-    std::string message;
-    if (const int32_t err = grep_.LastError(); err != 0) {
-      message = "error " + std::to_string(err) + " in pattern: " + ToUtf8(GrepErrorText(err));
-    } else {
-      message = PatternSlip(pattern);
-    }
+    grep_.SetRegExp(FromUtf8(o_.pattern));
+    const std::string message = PatternError(grep_);
     if (message.empty()) return true;
     std::cerr << "kvo grep: " << message << "\n";
     return false;
