@@ -229,14 +229,15 @@ std::vector<Form> Forms() {
       {"time",
        {"a duration as hours, minutes and seconds",
         "Writes a duration of SECONDS (negative and NaN count as 0; the hundredths are cut, "
-        "not rounded) in MODE:\n\n"
-        "  0  hh:mm:ss.cc   01:02:03.45\n"
-        "  1  hh:mm:ss      01:02:03\n"
-        "  2  hhhmm         ' 1h02'\n"
-        "  3  hhhmm'ss\"     ' 1h02'03\"'\n"
-        "  4  hh:mm         01:02\n"
-        "  5  hh:mm a/p     ' 1:02a' (12-hour clock)\n\n"
-        "Without MODE all six, one per line, each after its number.",
+        "not rounded) in MODE, shown here for 3723.456 seconds:\n\n"
+        "  0  01:02:03.45  hours:minutes:seconds.hundredths, two digits each\n"
+        "  1  01:02:03     hours:minutes:seconds\n"
+        "  2   1h02        hours (blank-padded to two), h, minutes\n"
+        "  3   1h02'03\"    the same with ' and the seconds and \"\n"
+        "  4  01:02        hours:minutes\n"
+        "  5   1:02a       12-hour clock (0 h is 12) and a or p\n\n"
+        "Hours are never cut: 65536 hours or more are written in full. Without MODE all six, one "
+        "per line, each after its number.",
         kExit,
         {{"kvo format time 3723.456 0", "Prints 01:02:03.45."},
          {"kvo format time 45000", "Prints the six forms of 12 and a half hours."}}},
