@@ -109,7 +109,15 @@ TEST(ToolText, StandardInputIsAnsweredLineByLineAsItArrives) {
 }
 
 TEST(ToolText, ScrambleThenDescrambleGivesBackEveryText) {
+  // Every code 1 ... 255 once, as UTF-8 (LF included).
+  std::string everyCode;
+  for (int c = 1; c < 128; ++c) everyCode += static_cast<char>(c);
+  for (int c = 128; c < 256; ++c) {
+    everyCode += static_cast<char>(0xC0 | (c >> 6));
+    everyCode += static_cast<char>(0x80 | (c & 0x3F));
+  }
   const std::string texts[] = {
+      everyCode,
       "plain words",
       "a\\b",  // a backslash before a letter
       "C:\\temp\\new",
@@ -145,6 +153,11 @@ TEST(ToolText, ScrambleThenDescrambleGivesBackEveryText) {
       for (size_t i = 0; i + 1 < s.out.size(); ++i) {
         const auto c = static_cast<unsigned char>(s.out[i]);
         EXPECT_GE(c, 0x20) << "at " << i;
+        EXPECT_NE(c, 0x7F) << "at " << i;
+        // Nor the codes 128 ... 159, which are C2 80 ... C2 9F in UTF-8.
+        if (c == 0xC2) {
+          EXPECT_GT(static_cast<unsigned char>(s.out[i + 1]), 0x9F) << "at " << i;
+        }
         if (c == '\\') {
           ASSERT_LT(i + 1, s.out.size());
           EXPECT_TRUE(s.out[i + 1] == '\\' || s.out[i + 1] == 'x') << "at " << i;

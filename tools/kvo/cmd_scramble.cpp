@@ -54,28 +54,29 @@ String Unescape(const String& s) {
 
 // UTF-8 with the codes 0 ... 31 and 127 ... 159 as \xNN and the backslash
 // as \\, so that the text holds no line end and reads back by Unescape.
+// Works on the UTF-8 bytes: ToUtf8 writes valid UTF-8, where the codes
+// 128 ... 159 are exactly the pairs C2 80 ... C2 9F (C2 is never a
+// continuation byte).
 std::string Escape(const String& s) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const std::string utf8 = ToUtf8(s);
   std::string out;
-  String plain;
-  auto flush = [&] {
-    out += ToUtf8(plain);
-    plain.clear();
-  };
-  for (Char c : s) {
-    if (c < 32 || (c >= 127 && c <= 159)) {
-      flush();
-      static const char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else if (c == u'\\') {
-      flush();
+  out.reserve(utf8.size() + utf8.size() / 4);
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      c = static_cast<unsigned char>(utf8[++i]);
+    } else if (c == '\\') {
       out += "\\\\";
-    } else {
-      plain += c;
+      continue;
+    } else if (c >= 32 && c != 127) {
+      out += static_cast<char>(c);
+      continue;
     }
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
   }
-  flush();
   return out;
 }
 
