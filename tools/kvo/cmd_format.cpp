@@ -8,55 +8,20 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "stringl/format.h"
+#include "tools/kvo/cmd_text_lines.h"
 #include "tools/kvo/command.h"
+#include "tools/kvo/io.h"
 
 namespace kvo::tool {
 namespace {
-
-const char kHelp[] =
-    "Usage: kvo format FORM ARGS...\n"
-    "\n"
-    "Writes a number (or a duration, or reads a tri-state word) by one of the\n"
-    "library's locale-independent forms and prints the text on one line, with\n"
-    "its padding:\n"
-    "\n"
-    "  strff X WIDTH DECP        strff: DECP >= 0 fixed with DECP decimals,\n"
-    "                            -2 short exponent form (two exponent digits),\n"
-    "                            other negative: exponent form (four digits);\n"
-    "                            a negative WIDTH pads with zeros\n"
-    "  plus X WIDTH DECP         strffForcePlus: strff with a \"+\" before\n"
-    "                            values that are not negative\n"
-    "  data X [DECP [WIDTH]]     FormatData: fixed while at most nine digits\n"
-    "                            show, else the short exponent form of width\n"
-    "                            WIDTH + 6 (DECP 3 and WIDTH 0 by default)\n"
-    "  sigdig X N [WIDTH]        SigDigStr with N significant digits in a field\n"
-    "                            of WIDTH (by default N + 6)\n"
-    "  auto X [N] [--comma]      AutoFormatData with N significant digits (4 by\n"
-    "                            default; 2 ... 16); --comma writes a decimal\n"
-    "                            comma\n"
-    "  time SECONDS [MODE]       TimeString in MODE 0 ... 5; without MODE all\n"
-    "                            six modes, one per line\n"
-    "  tristate TEXT             StrToTriState: prints tsTrue, tsFalse or\n"
-    "                            tsUndefined\n"
-    "\n"
-    "X and SECONDS are decimal numbers (\".\" only, an optional exponent;\n"
-    "\"inf\" and \"nan\" are accepted). For strff and plus X is read as an 80-bit\n"
-    "extended value (about 3.6e-4951 to 1.19e4932), for the others as a double.\n"
-    "WIDTH, DECP and N are integers.\n"
-    "\n"
-    "Examples:\n"
-    "  kvo format strff 3.14159 8 2      ->     3.14\n"
-    "  kvo format strff -1.5 -8 2        -> -0001.50\n"
-    "  kvo format sigdig 0.0000123 4 10  ->  1.230E-05\n"
-    "  kvo format time 3723.456 0        -> 01:02:03.45\n"
-    "\n"
-    "Exit status: 0 on success, 2 on a usage error or a number that cannot be\n"
-    "read or is out of range.\n";
 
 constexpr char kName[] = "format";
 
@@ -67,12 +32,14 @@ locale_t CLocale() {
   return loc;
 }
 
-// Reads the whole of `s` as a floating-point number. Overflow fails; a
-// value below the smallest normal is kept (denormals are numbers too)
-// unless it underflows to zero.
+// Reads the whole of `s` as a decimal floating-point number ("inf" and
+// "nan" too; hexadecimal forms are refused). Overflow fails; a value below
+// the smallest normal is kept (denormals are numbers too) unless it
+// underflows to zero.
 template <typename T>
 bool ParseFloat(const std::string& s, T& value) {
   if (s.empty() || s[0] == ' ' || s[0] == '\t' || s[0] == '\n') return false;
+  if (s.find_first_of("xX") != std::string::npos) return false;
   errno = 0;
   char* end = nullptr;
   T v;
@@ -89,105 +56,263 @@ bool ParseFloat(const std::string& s, T& value) {
   return true;
 }
 
-bool ParseInt(const std::string& s, int32_t& value) {
-  const char* first = s.data();
-  if (!s.empty() && s[0] == '+') ++first;
-  auto r = std::from_chars(first, s.data() + s.size(), value);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && first != s.data() + s.size();
-}
-
-int BadNumber(const std::string& what, const std::string& text) {
-  return UsageError(kName, "cannot read " + what + " '" + text + "'");
-}
-
-int RunStrff(const Args& a, bool plus) {
-  const std::string form = plus ? "plus" : "strff";
-  if (a.size() != 3) return UsageError(kName, form + " needs X WIDTH DECP");
-  long double x;
-  int32_t w, d;
-  if (!ParseFloat(a[0], x)) return BadNumber("the number", a[0]);
-  if (!ParseInt(a[1], w)) return BadNumber("the width", a[1]);
-  if (!ParseInt(a[2], d)) return BadNumber("the decimals", a[2]);
-  std::cout << ToUtf8(plus ? strffForcePlus(x, w, d) : strff(x, w, d)) << '\n';
-  return kExitOk;
-}
-
-int RunData(const Args& a) {
-  if (a.empty() || a.size() > 3) return UsageError(kName, "data needs X [DECP [WIDTH]]");
-  double x;
-  int32_t d = 3, w = 0;
-  if (!ParseFloat(a[0], x)) return BadNumber("the number", a[0]);
-  if (a.size() > 1 && !ParseInt(a[1], d)) return BadNumber("the decimals", a[1]);
-  if (a.size() > 2 && !ParseInt(a[2], w)) return BadNumber("the width", a[2]);
-  std::cout << ToUtf8(FormatData(x, w, d)) << '\n';
-  return kExitOk;
-}
-
-int RunSigDig(const Args& a) {
-  if (a.size() < 2 || a.size() > 3) return UsageError(kName, "sigdig needs X N [WIDTH]");
-  double x;
-  int32_t n, w;
-  if (!ParseFloat(a[0], x)) return BadNumber("the number", a[0]);
-  if (!ParseInt(a[1], n)) return BadNumber("the number of digits", a[1]);
-  w = n < std::numeric_limits<int32_t>::max() - 6 ? n + 6 : n;
-  if (a.size() > 2 && !ParseInt(a[2], w)) return BadNumber("the width", a[2]);
-  std::cout << ToUtf8(SigDigStr(x, w, n)) << '\n';
-  return kExitOk;
-}
-
-int RunAuto(const Args& args) {
-  Args a;
+// The operands and options of every form; each nested command binds only
+// those it takes.
+struct Options {
+  std::string x;  // X or SECONDS, checked by the parser
+  long long width = 0;
+  long long decp = 0;
+  long long digits = 4;
+  long long mode = 0;
   bool comma = false;
-  for (const std::string& s : args) {
-    if (s == "--comma") {
-      comma = true;
-    } else {
-      a.push_back(s);
+  std::vector<std::string> texts;
+  // Which optional operands were given.
+  CLI::Option* widthOpt = nullptr;
+  CLI::Option* modeOpt = nullptr;
+};
+
+constexpr long long kMaxLen = MaxFormatLength;
+
+// Declares the number operand X on `sub`; `extended` reads it as an 80-bit
+// value.
+void AddNumber(CLI::App& sub, Options& o, const std::string& name, const std::string& help,
+               bool extended) {
+  sub.add_option(name, o.x, help)
+      ->type_name(name)
+      ->required()
+      ->check(CLI::Validator(
+          [extended](std::string& s) -> std::string {
+            long double xl;
+            double xd;
+            const bool ok = extended ? ParseFloat(s, xl) : ParseFloat(s, xd);
+            return ok ? std::string() : "cannot read the number '" + s + "'";
+          },
+          "", "number"));
+}
+
+const char kXDouble[] = "the number, read as a double";
+const char kXExtended[] = "the number, read as an 80-bit extended value";
+const char kExit[] =
+    "0 on success, 2 on a usage error: a number that cannot be read or is out of range (for "
+    "a double about 4.9e-324 to 1.8e308, for an extended value about 3.6e-4951 to 1.19e4932), "
+    "or an integer out of its range.";
+
+struct Form {
+  const char* name;
+  Doc doc;
+  // Declares the operands; returns the action.
+  std::function<std::function<int()>(CLI::App&, const std::shared_ptr<Options>&)> define;
+};
+
+int PrintLine(const String& s) {
+  std::cout << ToUtf8(s) << '\n';
+  return kExitOk;
+}
+
+std::vector<Form> Forms() {
+  std::vector<Form> forms;
+  for (bool plus : {false, true}) {
+    forms.push_back(
+        {plus ? "plus" : "strff",
+         {plus ? "strff with a + before values that are not negative"
+               : "fixed, exponent or short exponent form in a field",
+          std::string(plus ? "Writes X as strff does (see kvo format strff --help), with a + "
+                             "before a value that is not negative: the blank before the "
+                             "number becomes +, in a zero-padded text the first 0 does, and "
+                             "any other text gets + in front. The sign of X decides, not the "
+                             "text (-0.001 with 2 decimals stays 0.00; -0 gets the +). NaN "
+                             "stays as it is.\n\n"
+                           : "") +
+              "DECP selects the form: 0 or more, the fixed form with DECP decimals; -1, the "
+              "exponent form (four exponent digits); -2, the short exponent form (two exponent "
+              "digits, or WIDTH asterisks when the exponent needs more). The field has |WIDTH| "
+              "characters; a negative WIDTH pads with zeros instead of blanks, and a longer "
+              "text is never cut. The digits are those of the exact binary value, ties round "
+              "away from zero.",
+          kExit,
+          plus ? std::vector<Example>{{"kvo format plus 1.5 -6 1", "Prints +001.5."},
+                                      {"kvo format plus -- -2 6 1",
+                                       "Prints -2.0 after two blanks: a negative value gets no +."}}
+               : std::vector<Example>{{"kvo format strff 3.14159 8 2",
+                                       "Prints 3.14 after four blanks (8 characters)."},
+                                      {"kvo format strff 98765.432 -10 -2", "Prints 09.877E+04."}}},
+         [plus](CLI::App& sub, const std::shared_ptr<Options>& o) -> std::function<int()> {
+           AddNumber(sub, *o, "X", kXExtended, true);
+           AddRanged(sub, "WIDTH", o->width, -kMaxLen, kMaxLen,
+                     "the field width; negative: pad with zeros", "WIDTH")
+               ->required();
+           AddRanged(sub, "DECP", o->decp, -2, kMaxLen,
+                     "the decimals; -1 exponent form, -2 short exponent form", "DECP")
+               ->required();
+           return [plus, o] {
+             long double x = 0;
+             ParseFloat(o->x, x);
+             const auto w = static_cast<int32_t>(o->width);
+             const auto d = static_cast<int32_t>(o->decp);
+             return PrintLine(plus ? strffForcePlus(x, w, d) : strff(x, w, d));
+           };
+         }});
+  }
+  forms.push_back(
+      {"data",
+       {"fixed form while nine digits show, else short exponent form",
+        "Writes X in the fixed form of width WIDTH with DECP decimals while it shows at most "
+        "nine digits (for DECP 0: 1 <= |X| <= 999999999 or X = 0; for DECP d from 1 to 8: "
+        "10^-d <= |X| <= (10^9 - 1) / 10^d or X = 0), otherwise in the short exponent form of "
+        "width WIDTH + 6. DECP -1 always takes the short exponent form. WIDTH 0 means no "
+        "padding.",
+        kExit,
+        {{"kvo format data 0.1 1 6", "Prints 0.1 after three blanks (6 characters)."},
+         {"kvo format data 1234567890 0 8",
+          "Prints ' 1.2345679E+09' (14 characters): ten digits do not fit the fixed form."}}},
+       [](CLI::App& sub, const std::shared_ptr<Options>& o) -> std::function<int()> {
+         AddNumber(sub, *o, "X", kXDouble, false);
+         o->decp = 3;
+         AddRanged(sub, "DECP", o->decp, -1, 8,
+                   "the decimals of the fixed form, 3 by default; -1: always the exponent form",
+                   "DECP");
+         AddRanged(sub, "WIDTH", o->width, 0, kMaxLen - 6,
+                   "the field width, 0 (no padding) by default", "WIDTH");
+         return [o] {
+           double x = 0;
+           ParseFloat(o->x, x);
+           return PrintLine(
+               FormatData(x, static_cast<int32_t>(o->width), static_cast<int32_t>(o->decp)));
+         };
+       }});
+  forms.push_back(
+      {"sigdig",
+       {"N significant digits in a field",
+        "Writes X with N significant digits in a field of WIDTH (by default N + 6): in the "
+        "fixed form where that shows the digits well, otherwise in the short exponent form of "
+        "width max(WIDTH, N + 6). Zero is fixed with N - 1 decimals; with N = 0 a value is "
+        "rounded to its integer part where that fits.",
+        kExit,
+        {{"kvo format sigdig 0.0000123 4 10", "Prints ' 1.230E-05'."},
+         {"kvo format sigdig 1.5 4", "Prints 1.500 after five blanks (N + 6 = 10 characters)."}}},
+       [](CLI::App& sub, const std::shared_ptr<Options>& o) -> std::function<int()> {
+         AddNumber(sub, *o, "X", kXDouble, false);
+         AddRanged(sub, "N", o->digits, 0, kMaxLen - 6, "the number of significant digits", "N")
+             ->required();
+         o->widthOpt = AddRanged(sub, "WIDTH", o->width, 0, kMaxLen,
+                                 "the field width, N + 6 by default; 0: no padding", "WIDTH");
+         return [o] {
+           double x = 0;
+           ParseFloat(o->x, x);
+           const auto n = static_cast<int32_t>(o->digits);
+           const auto w = o->widthOpt->count() > 0 ? static_cast<int32_t>(o->width) : n + 6;
+           return PrintLine(SigDigStr(x, w, n));
+         };
+       }});
+  forms.push_back(
+      {"auto",
+       {"N significant digits, fixed or exponent form, no padding",
+        "Writes X with N significant digits and no padding: the fixed form when -1 < log10 "
+        "|X| < N - 1, otherwise the short exponent form. Zero is 0. followed by N - 1 "
+        "zeros.",
+        kExit,
+        {{"kvo format auto 3.14159", "Prints 3.142."},
+         {"kvo format auto --comma 5678.91 6", "Prints 5678,91."}}},
+       [](CLI::App& sub, const std::shared_ptr<Options>& o) -> std::function<int()> {
+         AddNumber(sub, *o, "X", kXDouble, false);
+         o->digits = 4;
+         AddRanged(sub, "N", o->digits, 2, 16, "the number of significant digits, 4 by default",
+                   "N");
+         sub.add_flag("--comma", o->comma, "write a decimal comma instead of the point");
+         return [o] {
+           double x = 0;
+           ParseFloat(o->x, x);
+           return PrintLine(AutoFormatData(x, static_cast<int32_t>(o->digits), o->comma));
+         };
+       }});
+  forms.push_back(
+      {"time",
+       {"a duration as hours, minutes and seconds",
+        "Writes a duration of SECONDS (negative and NaN count as 0; the hundredths are cut, "
+        "not rounded) in MODE, shown here for 3723.456 seconds:\n\n"
+        "  0  01:02:03.45  hours:minutes:seconds.hundredths, two digits each\n"
+        "  1  01:02:03     hours:minutes:seconds\n"
+        "  2   1h02        hours (blank-padded to two), h, minutes\n"
+        "  3   1h02'03\"    the same with ' and the seconds and \"\n"
+        "  4  01:02        hours:minutes\n"
+        "  5   1:02a       12-hour clock (0 h is 12) and a or p\n\n"
+        "Hours are never cut: 65536 hours or more are written in full. Without MODE all six, one "
+        "per line, each after its number.",
+        kExit,
+        {{"kvo format time 3723.456 0", "Prints 01:02:03.45."},
+         {"kvo format time 45000", "Prints the six forms of 12 and a half hours."}}},
+       [](CLI::App& sub, const std::shared_ptr<Options>& o) -> std::function<int()> {
+         AddNumber(sub, *o, "SECONDS", "the duration in seconds, read as a double", false);
+         o->modeOpt = AddRanged(sub, "MODE", o->mode, 0, 5, "the form; none: all six", "MODE");
+         return [o] {
+           double s = 0;
+           ParseFloat(o->x, s);
+           if (o->modeOpt->count() > 0)
+             return PrintLine(TimeString(s, static_cast<uint8_t>(o->mode)));
+           for (uint8_t m = 0; m <= 5; ++m)
+             std::cout << int(m) << ": " << ToUtf8(TimeString(s, m)) << '\n';
+           return kExitOk;
+         };
+       }});
+  forms.push_back(
+      {"tristate",
+       {"read yes/no words as tsTrue, tsFalse or tsUndefined",
+        "Reads each text as a tri-state word, ignoring the case of ASCII letters and blanks at "
+        "both ends, and prints tsTrue (for true, 1, +1, yes), tsFalse (false, -1, no) or "
+        "tsUndefined (everything else, 0 and the empty text too). The TEXT operands, joined "
+        "by blanks, are one text; without TEXT every line of standard input is one text (the "
+        "line end LF or CR LF is not part of it), answered as it arrives.",
+        "0 on success, 1 when standard input cannot be read, 2 on a usage error.",
+        {{"kvo format tristate ' YES '", "Prints tsTrue."},
+         {"kvo format tristate < answers.txt", "Prints one word per line."}}},
+       [](CLI::App& sub, const std::shared_ptr<Options>& o) -> std::function<int()> {
+         sub.add_option("TEXT", o->texts,
+                        "the text (the words joined by blanks); none: each line of standard "
+                        "input")
+             ->type_name("TEXT");
+         return [o] {
+           static const char* const kNames[] = {"tsFalse", "tsTrue", "tsUndefined"};
+           ForEachText(o->texts, LineEnd::kCrLf, [](std::string_view text, bool) {
+             std::cout << kNames[StrToTriState(FromUtf8(text))] << '\n';
+           });
+           return kExitOk;
+         };
+       }});
+  return forms;
+}
+
+Action DefineFormat(CLI::App& app) {
+  std::vector<std::pair<CLI::App*, std::function<int()>>> subs;
+  for (Form& f : Forms()) {
+    CLI::App* sub = app.add_subcommand(f.name, f.doc.summary);
+    Document(*sub, f.doc);
+    subs.emplace_back(sub, f.define(*sub, std::make_shared<Options>()));
+  }
+  app.require_subcommand(1, 1);
+  return [subs] {
+    for (const auto& [sub, run] : subs) {
+      if (sub->parsed()) return run();
     }
-  }
-  if (a.empty() || a.size() > 2) return UsageError(kName, "auto needs X [N]");
-  double x;
-  int32_t n = 4;
-  if (!ParseFloat(a[0], x)) return BadNumber("the number", a[0]);
-  if (a.size() > 1 && !ParseInt(a[1], n)) return BadNumber("the number of digits", a[1]);
-  std::cout << ToUtf8(AutoFormatData(x, n, comma)) << '\n';
-  return kExitOk;
+    return UsageError(kName, "missing COMMAND");
+  };
 }
 
-int RunTime(const Args& a) {
-  if (a.empty() || a.size() > 2) return UsageError(kName, "time needs SECONDS [MODE]");
-  double s;
-  int32_t mode = 0;
-  if (!ParseFloat(a[0], s)) return BadNumber("the seconds", a[0]);
-  if (a.size() > 1) {
-    if (!ParseInt(a[1], mode) || mode < 0 || mode > 255) return BadNumber("the mode", a[1]);
-    std::cout << ToUtf8(TimeString(s, static_cast<uint8_t>(mode))) << '\n';
-    return kExitOk;
-  }
-  for (uint8_t m = 0; m <= 5; ++m) std::cout << int(m) << ": " << ToUtf8(TimeString(s, m)) << '\n';
-  return kExitOk;
-}
-
-int RunTriState(const Args& a) {
-  static const char* const kNames[] = {"tsFalse", "tsTrue", "tsUndefined"};
-  for (const String& text : TextsFromArgsOrStdin(a))
-    std::cout << kNames[StrToTriState(text)] << '\n';
-  return kExitOk;
-}
-
-int RunFormat(const Args& args) {
-  if (args.empty()) return UsageError(kName, "missing FORM");
-  const std::string& form = args[0];
-  const Args rest(args.begin() + 1, args.end());
-  if (form == "strff") return RunStrff(rest, false);
-  if (form == "plus") return RunStrff(rest, true);
-  if (form == "data") return RunData(rest);
-  if (form == "sigdig") return RunSigDig(rest);
-  if (form == "auto") return RunAuto(rest);
-  if (form == "time") return RunTime(rest);
-  if (form == "tristate") return RunTriState(rest);
-  return UsageError(kName, "unknown form '" + form + "'");
-}
+const Registration reg{Command{
+    kName,
+    {"write numbers, durations and values by the library's forms",
+     "Writes a number (or a duration, or reads a tri-state word) by one of the library's "
+     "locale-independent forms and prints the text on one line, with its padding. Each form "
+     "is a nested COMMAND with its own operands; see kvo format COMMAND --help.\n\n"
+     "X and SECONDS are decimal numbers (\".\" only, an optional exponent; inf and nan are "
+     "accepted); a number that cannot be read or is beyond the range of its type is a usage "
+     "error. Use -- before a negative X that does not start with a digit (-inf, -.5). "
+     "WIDTH, DECP, N and MODE are whole numbers in the range their help shows (at most "
+     "67108864, the longest text the forms write).",
+     "0 on success, 1 when standard input cannot be read (tristate), 2 on a usage error: a "
+     "missing or unknown COMMAND, a number that cannot be read or is out of range.",
+     {{"kvo format strff -1.5 -8 2", "Prints -0001.50."},
+      {"kvo format sigdig 0.0000123 4 10", "Prints ' 1.230E-05'."}}},
+    DefineFormat}};
 
 void Demo(std::ostream& os) {
   auto show = [&os](const char* call, const String& text) {
@@ -211,8 +336,6 @@ void Demo(std::ostream& os) {
      << (StrToTriState(u"  YES ") == tsTrue ? "tsTrue" : "not tsTrue") << '\n';
 }
 
-const Registration reg{
-    Command{kName, "write numbers, durations and values by the library's forms", kHelp, RunFormat}};
 const Registration demo{DemoSection{"Number and value formatting", 30, Demo}};
 
 }  // namespace
