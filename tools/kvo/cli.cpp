@@ -137,6 +137,17 @@ std::string OptionLines(const std::vector<const CLI::Option*>& opts,
 
 std::string OperandName(const CLI::Option* o) { return ValueName(o); }
 
+// "  NAME     summary" lines, the summaries in one column after the longest
+// name.
+std::string CommandList(const std::vector<std::pair<std::string, std::string>>& rows) {
+  size_t width = 0;
+  for (const auto& r : rows) width = std::max(width, r.first.size());
+  std::string s;
+  for (const auto& r : rows)
+    s += "  " + r.first + std::string(width + 2 - r.first.size(), ' ') + r.second + "\n";
+  return s;
+}
+
 std::string HelpPage(const CLI::App& app) {
   const Doc& doc = DocOf(app);
   std::string s = "Usage: " + UsageLine(app) + "\n";
@@ -147,11 +158,9 @@ std::string HelpPage(const CLI::App& app) {
   s += "\nOptions:\n" + OptionLines(Named(app), OptionForms);
   const auto subs = app.get_subcommands([](const CLI::App*) { return true; });
   if (!subs.empty()) {
-    s += "\nCommands:\n";
-    for (const CLI::App* sub : subs) {
-      const std::string n = "  " + sub->get_name();
-      s += n + std::string(n.size() < 14 ? 14 - n.size() : 1, ' ') + DocOf(*sub).summary + "\n";
-    }
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const CLI::App* sub : subs) rows.emplace_back(sub->get_name(), DocOf(*sub).summary);
+    s += "\nCommands:\n" + CommandList(rows);
     s += "\nRun 'kvo " + PathOf(app) + " COMMAND --help' for the options of each command.\n";
   }
   if (!doc.exitStatus.empty()) s += "\nExit status:\n" + Wrap(doc.exitStatus, 2);
@@ -225,19 +234,34 @@ std::string NumberText(double v) {
 
 // ---- man page ---------------------------------------------------------
 
+// Roff text: backslashes and minus signs escaped, a control character at
+// a line start neutralised, and characters beyond ASCII written as
+// \[uXXXX], which groff reads whatever the encoding of the page.
 std::string Roff(const std::string& text) {
   std::string out;
   bool lineStart = true;
-  for (const char c : text) {
-    if (lineStart && (c == '.' || c == '\'')) out += "\\&";
-    if (c == '\\') {
+  const String wide = FromUtf8(text);
+  for (size_t i = 0; i < wide.size(); ++i) {
+    const char16_t c = wide[i];
+    if (lineStart && (c == u'.' || c == u'\'')) out += "\\&";
+    if (c == u'\\') {
       out += "\\e";
-    } else if (c == '-') {
+    } else if (c == u'-') {
       out += "\\-";
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
     } else {
-      out += c;
+      uint32_t code = c;
+      if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+          wide[i + 1] < 0xE000) {
+        code = 0x10000 + ((c - 0xD800u) << 10) + (wide[i + 1] - 0xDC00u);
+        ++i;
+      }
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "\\[u%04X]", code);
+      out += buf;
     }
-    lineStart = c == '\n';
+    lineStart = c == u'\n';
   }
   return out;
 }
@@ -431,10 +455,9 @@ void WriteOverview(std::ostream& os) {
   os << "Usage: kvo COMMAND [OPTION]... [ARG]...\n"
         "A command-line tool over the kvo library.\n\n"
         "Commands:\n";
-  for (const Command& c : SortedCommands()) {
-    const std::string n = "  " + c.name;
-    os << n << std::string(n.size() < 14 ? 14 - n.size() : 1, ' ') << c.doc.summary << "\n";
-  }
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const Command& c : SortedCommands()) rows.emplace_back(c.name, c.doc.summary);
+  os << CommandList(rows);
   os << "\nOptions:\n"
         "  -h, --help    show this help and exit\n"
         "      --version show the version and exit\n"
