@@ -1,6 +1,8 @@
 #include "platform/savefile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -94,6 +96,23 @@ int RegisterPending(const std::string& path) {
   }
   return -1;
 }
+
+// Holds back the signals a program may catch (in the calling thread)
+// while it lives; they are delivered when it ends.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
 
 // The temporary file while it exists: closed and removed unless the save
 // got through to the rename.
@@ -245,12 +264,17 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
   const mode_t createMode = exists ? 0600 : 0666;
   for (int attempt = 0; temp.fd < 0; ++attempt) {
     temp.path = stem + RandomTag() + ".tmp";
+    // A signal between creating the file and recording it would let
+    // RemovePendingSaveFiles miss it.
+    const SignalsHeld held;
     temp.fd =
         OpenFileByName(std::string_view(temp.path), O_RDWR | O_CREAT | O_EXCL, nullptr, createMode);
+    if (temp.fd >= 0) {
+      temp.remove = true;
+      temp.slot = RegisterPending(temp.path);
+    }
     if (temp.fd < 0 && (errno != EEXIST || attempt + 1 >= kMaxNameTries)) fail.Create(errno);
   }
-  temp.remove = true;
-  temp.slot = RegisterPending(temp.path);
 
   if (exists) {
     // Keeping owner and group needs rights the process may lack; the file
@@ -271,10 +295,14 @@ void Save(const String& FileName, bool text, const std::function<void(TStream* D
   temp.fd = -1;
   // Some file systems report a failed write only when the file is closed.
   if (::close(fd) != 0 && errno != EINTR) fail.Write(errno);
-  if (::rename(temp.path.c_str(), path.c_str()) != 0) fail.Create(errno);
-  temp.remove = false;
-  if (temp.slot >= 0) gPending[temp.slot].state.store(kSlotFree);
-  temp.slot = -1;
+  {
+    // Likewise, the record goes with the temporary name.
+    const SignalsHeld held;
+    if (::rename(temp.path.c_str(), path.c_str()) != 0) fail.Create(errno);
+    temp.remove = false;
+    if (temp.slot >= 0) gPending[temp.slot].state.store(kSlotFree);
+    temp.slot = -1;
+  }
 
   // The rename lives in the folder: flush it too, so that the new name
   // survives a crash. A folder the process cannot open for reading, or a

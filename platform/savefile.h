@@ -96,6 +96,9 @@ KVO_API void SaveTextFileWithoutLoss(const String& FileName,
 // temporary file behind. The saves it cut short then fail when they go on;
 // it is meant for a process about to end.
 //
+// A save holds the signals back (in its own thread) while it creates its
+// temporary file and while it renames it, so a handler never runs between
+// the file appearing or going and its record.
 // Decision: up to 16 saves in progress at once are tracked (more are still
 // saved without loss, but their temporary files are not removed by this
 // call).
