@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 namespace kvo::testing {
@@ -34,6 +35,27 @@ std::string ReadAllFd(int fd, const std::function<void(const std::string&)>& mor
 }
 
 }  // namespace
+
+std::vector<std::string> ListedCommands(const std::vector<std::string>& helpArgs) {
+  const KvoResult r = RunKvo(helpArgs);
+  std::vector<std::string> names;
+  std::istringstream in(r.out);
+  std::string line;
+  bool inList = false;
+  while (std::getline(in, line)) {
+    if (line == "Commands:") {
+      inList = true;
+    } else if (inList && line.empty()) {
+      break;
+    } else if (inList) {
+      std::istringstream words(line);
+      std::string name;
+      words >> name;
+      names.push_back(name);
+    }
+  }
+  return names;
+}
 
 std::string KvoBinary() {
   const char* bin = std::getenv("KVO_BIN");

@@ -50,4 +50,8 @@ inline KvoResult RunKvo(std::vector<std::string> args, std::string input = {}) {
   return RunKvo(r);
 }
 
+// The names under "Commands:" in the help page `kvo ARGS...` prints
+// (`{"--help"}` for the commands, `{"palette", "--help"}` for nested ones).
+std::vector<std::string> ListedCommands(const std::vector<std::string>& helpArgs);
+
 }  // namespace kvo::testing

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/tempdir.h"
 #include "tool/run_kvo.h"
 
@@ -20,37 +21,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The commands `kvo --help` lists.
-std::vector<std::string> CommandNames() {
-  const KvoResult r = RunKvo({"--help"});
-  std::vector<std::string> names;
-  std::istringstream in(r.out);
-  std::string line;
-  bool inList = false;
-  while (std::getline(in, line)) {
-    if (line == "Commands:") {
-      inList = true;
-    } else if (inList && line.empty()) {
-      break;
-    } else if (inList) {
-      std::istringstream words(line);
-      std::string name;
-      words >> name;
-      names.push_back(name);
-    }
-  }
-  return names;
-}
-
 TEST(ToolFrame, EveryCommandHasHelpAndVersionInOneStyle) {
-  const std::vector<std::string> names = CommandNames();
+  const std::vector<std::string> names = ListedCommands({"--help"});
   ASSERT_GE(names.size(), 5u);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -211,7 +183,7 @@ TEST(ToolFrame, ProgressBarFitsTheTerminalAndIsClearedOnInterrupt) {
 TEST(ToolFrame, ManPageHasASectionPerCommandWithItsOptions) {
   const std::string man = Slurp(std::string(KVO_TOOL_PREFIX) + "/share/man/man1/kvo.1");
   ASSERT_THAT(man, StartsWith(".TH KVO 1"));
-  for (const std::string& name : CommandNames()) {
+  for (const std::string& name : ListedCommands({"--help"})) {
     SCOPED_TRACE(name);
     EXPECT_THAT(man, HasSubstr(".SS \"kvo " + name));
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/tempdir.h"
 #include "tool/run_kvo.h"
 
@@ -18,10 +19,6 @@ namespace kvo::testing {
 namespace {
 
 using ::testing::HasSubstr;
-
-void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::vector<std::string> Args(const std::string& first, std::vector<std::string> rest) {
   rest.insert(rest.begin(), first);
@@ -70,9 +67,9 @@ TEST(ToolGrep, PrintsTheLinesByteForByteAsRead) {
 TEST(ToolGrep, OptionsSelectAndShapeTheOutput) {
   TempDir dir;
   const std::string a = dir.file("a.txt"), b = dir.file("b.txt"), empty = dir.file("empty");
-  Write(a, "Apple\nbanana\napple pie\n");
-  Write(b, "cherry\nAPPLE\n");
-  Write(empty, "");
+  Spit(a, "Apple\nbanana\napple pie\n");
+  Spit(b, "cherry\nAPPLE\n");
+  Spit(empty, "");
   struct Case {
     std::vector<std::string> args;
     std::string input, out;
@@ -122,7 +119,7 @@ TEST(ToolGrep, UnreadableFilesAreReportedAndTheOthersSearched) {
   TempDir dir;
   const std::string a = dir.file("a.txt"), missing = dir.file("missing"),
                     folder = dir.path().string();
-  Write(a, "match\n");
+  Spit(a, "match\n");
   struct Case {
     std::vector<std::string> args;
     std::string out, err;
@@ -209,8 +206,8 @@ TEST(ToolGrep, BinaryFilesAreNamedInsteadOfPrinted) {
   // The NUL lies beyond the first 32 KiB.
   const std::string late =
       "abc\n" + std::string(40000, 'x') + "\n" + std::string("\0\n", 2) + "zzz\nabc\n";
-  Write(nulFirst, early);
-  Write(nulLate, late);
+  Spit(nulFirst, early);
+  Spit(nulLate, late);
   struct Case {
     std::vector<std::string> args;
     std::string out;

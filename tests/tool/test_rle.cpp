@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/tempdir.h"
 #include "tool/run_kvo.h"
 
@@ -15,13 +16,6 @@ namespace kvo::testing {
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs of every length around the coder's limits, every byte value and the
 // escape byte 0xA5 alone and in runs.

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
 #include "support/tempdir.h"
 #include "tool/run_kvo.h"
 
@@ -21,17 +22,6 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The names in a folder, sorted.
 std::vector<std::string> Names(const std::string& dir) {
@@ -162,7 +152,9 @@ TEST(ToolTable, FindPrintsTextOrJson) {
     const KvoResult r = RunKvo(args, csv);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out);
-    if (c.status == 1) EXPECT_THAT(r.err, HasSubstr("not found"));
+    if (c.status == 1) {
+      EXPECT_THAT(r.err, HasSubstr("not found"));
+    }
   }
   // With -o the table is written as well, the result still on standard
   // output.
@@ -283,7 +275,7 @@ TEST(ToolTable, TextsACellCannotHoldAreRefusedUnlessLossy) {
   }
   // A refused table leaves the output file alone.
   TempDir dir;
-  Write(dir.file("out.csv"), "old\n");
+  Spit(dir.file("out.csv"), "old\n");
   const KvoResult r = RunKvo({"table", "-o", dir.file("out.csv")}, wide);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Slurp(dir.file("out.csv")), "old\n");
@@ -291,7 +283,7 @@ TEST(ToolTable, TextsACellCannotHoldAreRefusedUnlessLossy) {
 
 TEST(ToolTable, InputsAndOutputsByName) {
   TempDir dir;
-  Write(dir.file("in.csv"), "b\na\n");
+  Spit(dir.file("in.csv"), "b\na\n");
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -344,10 +336,10 @@ TEST(ToolTable, InputsAndOutputsByName) {
 
 TEST(ToolTable, AFailedWriteLeavesThePreviousFile) {
   TempDir dir;
-  Write(dir.file("in.csv"), GeneratedCsv(2000));  // well above 4 KiB as CSV or XML
+  Spit(dir.file("in.csv"), GeneratedCsv(2000));  // well above 4 KiB as CSV or XML
   for (const std::string out : {"out.csv", "out.xml"}) {
     SCOPED_TRACE(out);
-    Write(dir.file(out), "previous\n");
+    Spit(dir.file(out), "previous\n");
     KvoRun run;
     run.args = {"table", "--sort", "2", dir.file("in.csv"), "-o", dir.file(out)};
     run.fileSizeLimit = 4096;
@@ -364,14 +356,14 @@ TEST(ToolTable, AFailedWriteLeavesThePreviousFile) {
 TEST(ToolTable, AnInterruptedRunLeavesThePreviousFile) {
   TempDir dir;
   // Long rows make the writing a large part of the run.
-  Write(dir.file("big.csv"), GeneratedCsv(250000, 100));
+  Spit(dir.file("big.csv"), GeneratedCsv(250000, 100));
   const std::string folder = dir.path().string();
   // Each attempt interrupts the program as soon as the file being saved
   // shows up next to out.csv. A machine too busy to look in time lets the
   // program finish first; that attempt is repeated.
   for (int attempt = 1; attempt <= 3; ++attempt) {
     SCOPED_TRACE(attempt);
-    Write(dir.file("out.csv"), "previous\n");
+    Spit(dir.file("out.csv"), "previous\n");
     bool sawTemporary = false;
     KvoRun run;
     run.args = {"table", "--sort", "2", "-o", "out.csv", "big.csv"};

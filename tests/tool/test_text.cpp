@@ -423,33 +423,11 @@ TEST(ToolText, NumbersOutsideTheirRangeAreUsageErrors) {
   }
 }
 
-// The nested commands `kvo NAME --help` lists.
-std::vector<std::string> NestedCommands(const std::string& name) {
-  const KvoResult r = RunKvo({name, "--help"});
-  std::vector<std::string> names;
-  std::istringstream in(r.out);
-  std::string line;
-  bool inList = false;
-  while (std::getline(in, line)) {
-    if (line == "Commands:") {
-      inList = true;
-    } else if (inList && line.empty()) {
-      break;
-    } else if (inList) {
-      std::istringstream words(line);
-      std::string word;
-      words >> word;
-      names.push_back(word);
-    }
-  }
-  return names;
-}
-
 TEST(ToolText, EveryHelpPageHasItsSectionsAndTwoExamples) {
   std::vector<std::vector<std::string>> pages = {
       {"strings"}, {"scramble"}, {"descramble"}, {"tokenize"}, {"format"}};
   for (const char* parent : {"strings", "format"}) {
-    const std::vector<std::string> subs = NestedCommands(parent);
+    const std::vector<std::string> subs = ListedCommands({parent, "--help"});
     EXPECT_GE(subs.size(), 7u) << parent;
     for (const std::string& s : subs) pages.push_back({parent, s});
   }

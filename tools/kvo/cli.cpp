@@ -397,16 +397,22 @@ CLI::Option* AddRanged(CLI::App& app, const std::string& names, double& value, d
       [&value](const std::string& text) { value = ScanDecimal(std::string_view(text)).Value; },
       help + range);
   o->type_name(valueName);
-  o->check(CLI::Validator(
-      [lo, hi](std::string& text) -> std::string {
+  o->check(RangeCheck(lo, hi, false));
+  return o;
+}
+
+CLI::Validator RangeCheck(double lo, double hi, bool whole) {
+  return CLI::Validator(
+      [lo, hi, whole](std::string& text) -> std::string {
         const DecimalScan s = ScanDecimal(std::string_view(text));
-        if (!s.Ok || s.End != text.size()) return "'" + text + "' is not a number";
+        bool ok = s.Ok && s.End == text.size();
+        if (ok && whole) ok = text.find_first_of(".eE") == std::string::npos;
+        if (!ok) return "'" + text + "' is not a " + (whole ? "whole number" : "number");
         if (!(s.Value >= lo && s.Value <= hi))
           return text + " is out of range (" + NumberText(lo) + " to " + NumberText(hi) + ")";
         return {};
       },
-      "", "range"));
-  return o;
+      "", "range");
 }
 
 int UsageError(const std::string& command, const std::string& message) {

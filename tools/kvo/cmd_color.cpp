@@ -114,24 +114,6 @@ void PrintJson(std::ostream& os, TColor c, const Models& m) {
   os << s << "}\n";
 }
 
-// A check for one value of a multi-value option: a number (a whole number
-// when `whole`) in [lo, hi]; it applies to the value at `index`.
-CLI::Validator Component(int index, double lo, double hi, bool whole) {
-  CLI::Validator v(
-      [lo, hi, whole](std::string& text) -> std::string {
-        const DecimalScan s = ScanDecimal(std::string_view(text));
-        bool ok = s.Ok && s.End == text.size();
-        if (ok && whole) ok = text.find_first_of(".eE") == std::string::npos;
-        if (!ok) return "'" + text + "' is not a " + (whole ? "whole number" : "number");
-        if (!(s.Value >= lo && s.Value <= hi))
-          return text + " is out of range (" + NumberText(lo) + " to " + NumberText(hi) + ")";
-        return {};
-      },
-      "", "component");
-  v.application_index(index);
-  return v;
-}
-
 // Declares an option that takes three numbers, as three words or as one
 // word with commas ("--rgb 255 128 0", "--rgb=255,128,0").
 CLI::Option* AddTriple(CLI::App& app, const std::string& names, std::vector<std::string>& values,
@@ -142,7 +124,8 @@ CLI::Option* AddTriple(CLI::App& app, const std::string& names, std::vector<std:
                        ->delimiter(',')
                        ->type_name(valueName)
                        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-  for (int i = 0; i < 3; ++i) o->check(Component(i, ranges[i][0], ranges[i][1], whole));
+  for (int i = 0; i < 3; ++i)
+    o->check(RangeCheck(ranges[i][0], ranges[i][1], whole).application_index(i));
   return o;
 }
 

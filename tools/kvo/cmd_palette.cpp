@@ -209,20 +209,6 @@ struct Output {
   CLI::Option *mirror = nullptr, *invert = nullptr, *reverse = nullptr, *logOpt = nullptr;
 };
 
-CLI::Validator Ranged(double lo, double hi, bool whole) {
-  return CLI::Validator(
-      [lo, hi, whole](std::string& text) -> std::string {
-        const DecimalScan s = ScanDecimal(std::string_view(text));
-        bool ok = s.Ok && s.End == text.size();
-        if (ok && whole) ok = text.find_first_of(".eE") == std::string::npos;
-        if (!ok) return "'" + text + "' is not a " + (whole ? "whole number" : "number");
-        if (!(s.Value >= lo && s.Value <= hi))
-          return text + " is out of range (" + NumberText(lo) + " to " + NumberText(hi) + ")";
-        return {};
-      },
-      "", "range");
-}
-
 void AddTransforms(CLI::App& app, Output& o) {
   o.mirror = app.add_flag("--mirror")->description("reverse the order of the colours");
   o.invert = app.add_flag("--invert")->description("invert every colour");
@@ -231,7 +217,7 @@ void AddTransforms(CLI::App& app, Output& o) {
                             "stretch the low end logarithmically; GAMMA 0 changes nothing, 1 is "
                             "the strongest (0 to 1)")
                  ->type_name("GAMMA")
-                 ->check(Ranged(0, 1, false));
+                 ->check(RangeCheck(0, 1, false));
 }
 
 void AddOutput(CLI::App& app, Output& o, bool names) {
@@ -242,7 +228,7 @@ void AddOutput(CLI::App& app, Output& o, bool names) {
       ->expected(2)
       ->delimiter(',')
       ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
-      ->check(Ranged(1, MaxColorArraySize, true));
+      ->check(RangeCheck(1, MaxColorArraySize, true));
   app.add_option("-o,--out", o.out,
                  "write to FILE instead of standard output (- for standard output); the file is "
                  "replaced only when it is written whole")

@@ -82,6 +82,13 @@ CLI::Option* AddRanged(CLI::App& app, const std::string& names, long long& value
 CLI::Option* AddRanged(CLI::App& app, const std::string& names, double& value, double lo, double hi,
                        const std::string& help, const std::string& valueName = "X");
 
+// A CLI11 check that a value is a decimal number (a whole number when
+// `whole`: no fraction, no exponent) in [lo, hi], with the messages
+// AddRanged gives. Options that take several values (three colour
+// components, say) apply it to each value or, with application_index, to
+// one of them.
+CLI::Validator RangeCheck(double lo, double hi, bool whole);
+
 // Reports a usage error found after parsing ("kvo CMD: message" and a hint
 // to the help) and returns kExitUsage.
 int UsageError(const std::string& command, const std::string& message);

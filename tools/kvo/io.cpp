@@ -37,13 +37,17 @@ int WriteAll(int fd, const char* p, size_t n) {
   return 0;
 }
 
-// The buffer behind std::cout: 64 KiB, flushed with write(2), and a failed
-// write raises WriteError (std::cout lets it through, see InitProcess).
-class FdBuf : public std::streambuf {
+// An output buffer of 64 KiB that hands full blocks (and whatever is
+// left on a flush) to Emit, and large writes to it directly. Emit raises
+// its own errors; the std::ostream over it lets them through as long as
+// badbit is among its exceptions.
+class BlockBuf : public std::streambuf {
  public:
-  explicit FdBuf(int fd) : fd_(fd) { setp(buf_, buf_ + sizeof buf_); }
+  BlockBuf() { setp(buf_, buf_ + sizeof buf_); }
 
  protected:
+  virtual void Emit(const char* p, size_t n) = 0;
+
   int_type overflow(int_type ch) override {
     Drain();
     if (!traits_type::eq_int_type(ch, traits_type::eof())) {
@@ -53,13 +57,10 @@ class FdBuf : public std::streambuf {
     return traits_type::not_eof(ch);
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
-    if (n >= static_cast<std::streamsize>(sizeof buf_)) {
-      Drain();
-      if (failed_) return n;
-      if (const int err = WriteAll(fd_, s, static_cast<size_t>(n))) Failed(err);
-      return n;
-    }
-    return std::streambuf::xsputn(s, n);
+    if (n < static_cast<std::streamsize>(sizeof buf_)) return std::streambuf::xsputn(s, n);
+    Drain();
+    Emit(s, static_cast<size_t>(n));
+    return n;
   }
   int sync() override {
     Drain();
@@ -70,21 +71,32 @@ class FdBuf : public std::streambuf {
   void Drain() {
     const size_t n = static_cast<size_t>(pptr() - pbase());
     setp(buf_, buf_ + sizeof buf_);
-    if (n > 0 && !failed_) {
-      if (const int err = WriteAll(fd_, buf_, n)) Failed(err);
-    }
-  }
-  // The first failure is raised; what is written after it (the flush at
-  // the program's end) is dropped, as it could only fail again.
-  void Failed(int err) {
-    if (failed_) return;
-    failed_ = true;
-    throw WriteError{err};
+    if (n > 0) Emit(buf_, n);
   }
 
+  char buf_[64 * 1024];
+};
+
+// The buffer behind std::cout: written with write(2); the first failed
+// write raises WriteError (std::cout lets it through, see InitProcess).
+class FdBuf : public BlockBuf {
+ public:
+  explicit FdBuf(int fd) : fd_(fd) {}
+
+ protected:
+  void Emit(const char* p, size_t n) override {
+    // What is written after a failure (the flush at the program's end) is
+    // dropped, as it could only fail again.
+    if (failed_) return;
+    if (const int err = WriteAll(fd_, p, n)) {
+      failed_ = true;
+      throw WriteError{err};
+    }
+  }
+
+ private:
   int fd_;
   bool failed_ = false;
-  char buf_[64 * 1024];
 };
 
 FdBuf* gStdoutBuf = nullptr;
@@ -106,35 +118,22 @@ extern "C" void OnTerminatingSignal(int sig) {
   ::raise(sig);
 }
 
-// A streambuf over a library stream (the temporary file of a save). The
-// stream raises its own errors; std::ostream lets them through because
-// WithOutput asks for exceptions on badbit.
-class TStreamBuf : public std::streambuf {
+// A buffer over a library stream (the temporary file of a save), which
+// raises its own errors.
+class TStreamBuf : public BlockBuf {
  public:
-  explicit TStreamBuf(TStream* s) : s_(s) { setp(buf_, buf_ + sizeof buf_); }
+  explicit TStreamBuf(TStream* s) : s_(s) {}
 
  protected:
-  int_type overflow(int_type ch) override {
-    Drain();
-    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(ch);
-      pbump(1);
-    }
-    return traits_type::not_eof(ch);
-  }
-  int sync() override {
-    Drain();
-    return 0;
+  void Emit(const char* p, size_t n) override {
+    // The stream takes at most 2 GiB - 1 at once.
+    constexpr size_t kMax = 1u << 30;
+    for (size_t at = 0; at < n; at += kMax)
+      s_->WriteBuffer(p + at, static_cast<int32_t>(std::min(kMax, n - at)));
   }
 
  private:
-  void Drain() {
-    const auto n = static_cast<int32_t>(pptr() - pbase());
-    setp(buf_, buf_ + sizeof buf_);
-    if (n > 0) s_->WriteBuffer(buf_, n);
-  }
   TStream* s_;
-  char buf_[64 * 1024];
 };
 
 int TerminalColumns() {
