@@ -213,16 +213,7 @@ class CsvParser {
         }
         state_ = kUnquoted;
         [[fallthrough]];
-      case kUnquoted:
-        if (c == sep_) {
-          EndField();
-          state_ = kFieldStart;
-        } else if (c == '\r' || c == '\n') {
-          EndRecord();
-        } else {
-          Add(c);
-        }
-        break;
+      case kUnquoted: Unquoted(c); break;
       case kQuoted:
         if (c == '"') {
           state_ = kQuoteSeen;
@@ -237,17 +228,22 @@ class CsvParser {
           break;
         }
         state_ = kUnquoted;
-        if (c == sep_) {
-          EndField();
-          state_ = kFieldStart;
-        } else if (c == '\r' || c == '\n') {
-          EndRecord();
-        } else {
-          Add(c);
-        }
+        Unquoted(c);
         break;
     }
     if (lineEnd) ++line_;
+  }
+
+  // A character outside quotes: a separator, a line end or text.
+  void Unquoted(char c) {
+    if (c == sep_) {
+      EndField();
+      state_ = kFieldStart;
+    } else if (c == '\r' || c == '\n') {
+      EndRecord();
+    } else {
+      Add(c);
+    }
   }
 
   // A field keeps at most the bytes of 256 four-byte characters: enough to
