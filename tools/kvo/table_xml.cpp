@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -117,60 +119,146 @@ uint32_t ReadXmlReference(std::string_view x, size_t& i) {
   return v;
 }
 
+// Where the end mark `end` of a comment or declaration that starts before
+// x[from] is, as the table's reader finds it; npos when it never ends. The
+// reader matches the mark character by character and, after a mismatch,
+// starts again only at a character equal to the first one of the mark:
+// "--->" does not end a comment there (the third '-' restarts the match),
+// "---->" does. Any other search would let the check measure text the
+// reader skips, or skip text it keeps.
+size_t FindEnd(std::string_view x, size_t from, std::string_view end) {
+  size_t matched = 0;
+  for (size_t k = from; k < x.size(); ++k) {
+    if (x[k] == end[matched]) {
+      ++matched;
+    } else {
+      matched = x[k] == end[0] ? 1 : 0;
+    }
+    if (matched == end.size()) return k + 1 - end.size();
+  }
+  return std::string_view::npos;
+}
+
+// An attribute value as the reader decodes it: references, UTF-8 (as in
+// NextChar), in UTF-16.
+String AttrText(std::string_view raw) {
+  String out;
+  for (size_t i = 0; i < raw.size();) {
+    const uint32_t c = raw[i] == '&' ? ReadXmlReference(raw, i) : NextChar(raw, i);
+    if (c > 0xFFFF) {
+      out += static_cast<Char>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<Char>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<Char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::optional<int64_t> XmlCellAddress(std::string_view raw) {
+  const String s = AttrText(raw);
+  size_t a = 0, b = s.size();
+  const auto blank = [](Char c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+  while (a < b && blank(s[a])) ++a;
+  while (b > a && blank(s[b - 1])) --b;
+  if (a < b && s[a] == u'+') ++a;
+  if (a == b || b - a > 10) return std::nullopt;
+  int64_t v = 0;
+  for (; a < b; ++a) {
+    if (s[a] < u'0' || s[a] > u'9') return std::nullopt;
+    v = v * 10 + (s[a] - u'0');
+  }
+  return v;
+}
 
 void ScanXmlCells(std::string_view x, const std::string& id,
                   const std::function<bool(const XmlCellScan&)>& cell) {
+  const String wantId = FromUtf8(id);
   bool inTable = false;
+  // Above 0 inside an element the reader skips whole (a table of another
+  // dataid, an element of another name in the table, and the number
+  // elements, which hold no tags): the depth of its start tags.
+  int skipDepth = 0;
   XmlTag tag;
   XmlCellScan scan;
+  // Steps past a comment or declaration at x[i]; false when there is none.
+  // npos in `i` when it never ends.
+  const auto skipMarkup = [&](size_t& i) {
+    const bool comment = x.compare(i, 4, "<!--") == 0;
+    if (!comment && x.compare(i, 2, "<?") != 0) return false;
+    const size_t e = FindEnd(x, i + (comment ? 4 : 2), comment ? "-->" : "?>");
+    i = e == std::string_view::npos ? e : e + (comment ? 3 : 2);
+    return true;
+  };
   for (size_t i = 0; (i = x.find('<', i)) != std::string_view::npos;) {
-    if (x.compare(i, 4, "<!--") == 0 || x.compare(i, 2, "<?") == 0) {
-      const bool comment = x[i + 1] == '!';
-      const size_t e = x.find(comment ? "-->" : "?>", i + 2);
-      if (e == std::string_view::npos) return;
-      i = e + (comment ? 3 : 2);
-      continue;
-    }
+    if (skipMarkup(i)) continue;
     if (!ReadXmlTag(x, i, tag)) return;
-    if (tag.name == "strarray") {
-      if (inTable) return;  // the end of the table
-      if (!tag.end && (id.empty() || tag.Attr("dataid") == id)) inTable = true;
+    if (skipDepth > 0) {
+      if (tag.end) {
+        --skipDepth;
+      } else if (!tag.empty) {
+        ++skipDepth;
+      }
       continue;
     }
-    if (!inTable || tag.end || tag.empty || tag.name != "cell") continue;
+    if (!inTable) {
+      // The reader passes over everything before the table, tag by tag.
+      if (tag.name != "strarray" || tag.end || tag.empty) continue;
+      if (id.empty() || AttrText(tag.Attr("dataid")) == wantId) {
+        inTable = true;
+      } else {
+        skipDepth = 1;
+      }
+      continue;
+    }
+    if (tag.end) return;  // the end of the table
+    if (tag.name != "cell") {
+      if (!tag.empty) skipDepth = 1;
+      continue;
+    }
     scan.col = tag.Attr("col");
     scan.row = tag.Attr("row");
     scan.chars = 0;
     scan.wide = 0;
     scan.text.clear();
-    while (i < x.size()) {
-      if (x.compare(i, 4, "<!--") == 0) {
-        const size_t e = x.find("-->", i + 4);
-        if (e == std::string_view::npos) return;
-        i = e + 3;
-        continue;
-      }
-      if (x[i] == '<') break;
-      uint32_t c;
-      if (x[i] == '&') {
-        c = ReadXmlReference(x, i);
-      } else if (x[i] == '\r') {
-        c = '\n';
-        i += (i + 1 < x.size() && x[i + 1] == '\n') ? 2 : 1;
-      } else {
-        c = NextChar(x, i);
-      }
-      scan.chars += c > 0xFFFF ? 2 : 1;
-      if (c > 0xFF && scan.wide == 0) scan.wide = c;
-      if (scan.text.size() <= kMaxCellChars) {
-        if (c > 0xFFFF) {
-          scan.text += static_cast<Char>(0xD800 + ((c - 0x10000) >> 10));
-          scan.text += static_cast<Char>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    if (!tag.empty) {
+      // The text runs to the end tag; comments and declarations inside it
+      // are left out.
+      while (i < x.size()) {
+        if (x[i] == '<') {
+          if (!skipMarkup(i)) break;
+          if (i == std::string_view::npos) return;
+          continue;
+        }
+        uint32_t c;
+        // The reader takes a reference to a character above U+FFFF as the
+        // one character U+FFFD; in UTF-8 it is two UTF-16 units.
+        bool oneUnit = false;
+        if (x[i] == '&') {
+          c = ReadXmlReference(x, i);
+          oneUnit = true;
+        } else if (x[i] == '\r') {
+          c = '\n';
+          i += (i + 1 < x.size() && x[i + 1] == '\n') ? 2 : 1;
         } else {
-          scan.text += static_cast<Char>(c);
+          c = NextChar(x, i);
+        }
+        if (c > 0xFF && scan.wide == 0) scan.wide = c;
+        if (c > 0xFFFF && oneUnit) c = 0xFFFD;
+        scan.chars += c > 0xFFFF ? 2 : 1;
+        if (scan.text.size() <= kMaxCellChars) {
+          if (c > 0xFFFF) {
+            scan.text += static_cast<Char>(0xD800 + ((c - 0x10000) >> 10));
+            scan.text += static_cast<Char>(0xDC00 + ((c - 0x10000) & 0x3FF));
+          } else {
+            scan.text += static_cast<Char>(c);
+          }
         }
       }
+      // Its end tag.
+      if (i >= x.size() || !ReadXmlTag(x, i, tag)) return;
     }
     if (!cell(scan)) return;
   }
@@ -193,16 +281,32 @@ int64_t LoadXml(const std::string& name, const std::string& bytes, const std::st
   if (!t.LoadFromXMLFile(FromUtf8("/proc/self/fd/" + std::to_string(fd)), FromUtf8(id)))
     throw TableError(name + ": holds no valid table" +
                      (id.empty() ? std::string() : " with dataid '" + id + "'"));
-  int64_t altered = 0;
+  // The cells whose text does not fit, by address, in file order; a later
+  // cell element for the same address replaces the text, so it drops the
+  // earlier entry.
+  std::vector<std::string> misfits;  // "" once replaced
+  std::map<std::pair<int64_t, int64_t>, size_t> misfitAt;
   ScanXmlCells(bytes, id, [&](const XmlCellScan& cell) {
+    const std::pair<int64_t, int64_t> address{XmlCellAddress(cell.col).value_or(-1),
+                                              XmlCellAddress(cell.row).value_or(-1)};
+    if (const auto it = misfitAt.find(address); it != misfitAt.end()) {
+      misfits[it->second].clear();
+      misfitAt.erase(it);
+    }
     const std::string why = Misfit(cell.chars, cell.wide);
-    if (why.empty()) return true;
-    if (!lossy)
-      throw TableError(name + ": row " + std::string(cell.row) + ", column " +
-                       std::string(cell.col) + ": " + why);
-    ++altered;
+    if (!why.empty()) {
+      misfitAt[address] = misfits.size();
+      misfits.push_back("row " + std::string(cell.row) + ", column " + std::string(cell.col) +
+                        ": " + why);
+    }
     return true;
   });
+  int64_t altered = 0;
+  for (const std::string& m : misfits) {
+    if (m.empty()) continue;
+    if (!lossy) throw TableError(name + ": " + m);
+    ++altered;
+  }
   return altered;
 }
 
