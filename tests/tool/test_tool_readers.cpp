@@ -76,9 +76,9 @@ TEST(ToolReaders, TheXmlCheckMeasuresTheCellsTheTableHolds) {
            table(" dataid='b'", "<cell col='1' row='1'>" + euro + "</cell>"),
        "kvo table: -: row 1, column 1: U+20AC",
        ""},
-      {"a dataid written with a reference",
-       {"--id", "b"},
-       table(" dataid='&#98;'", "<cell col='1' row='1'>" + euro + "</cell>"),
+      {"a dataid written with references",
+       {"--id", "<b"},
+       table(" dataid='&lt;&#98;'", "<cell col='1' row='1'>" + euro + "</cell>"),
        "kvo table: -: row 1, column 1: U+20AC",
        ""},
   };

@@ -97,8 +97,9 @@ bool ReadXmlTag(std::string_view x, size_t& i, XmlTag& tag) {
   }
 }
 
-// The character a reference "&...;" at x[i] stands for (1 for a named one,
-// which is always ASCII); `i` ends behind it.
+// The character a reference "&...;" at x[i] stands for (one of the five
+// named ones or a character number); `i` ends behind it. Text that is no
+// reference reads as the '&' alone.
 uint32_t ReadXmlReference(std::string_view x, size_t& i) {
   const size_t semi = x.find(';', i);
   if (semi == std::string_view::npos || semi - i > 16) {
@@ -107,6 +108,10 @@ uint32_t ReadXmlReference(std::string_view x, size_t& i) {
   }
   const std::string_view ref = x.substr(i + 1, semi - i - 1);
   i = semi + 1;
+  static constexpr std::pair<std::string_view, char> kNamed[] = {
+      {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+  for (const auto& [n, ch] : kNamed)
+    if (ref == n) return static_cast<unsigned char>(ch);
   if (ref.size() < 2 || ref[0] != '#') return '&';
   const bool hex = ref[1] == 'x' || ref[1] == 'X';
   uint32_t v = 0;
