@@ -1,12 +1,12 @@
 // kvo base64 / kvo ascii85: the codecs from a file or standard input to
 // standard output, binary-safe.
-#include <cctype>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <type_traits>
 
 #include "dstruct/codec.h"
+#include "tools/kvo/codec_check.h"
 #include "tools/kvo/command.h"
 #include "tools/kvo/io.h"
 
@@ -90,46 +90,6 @@ int EncodeBase64File(const Base64Options& o) {
   return kExitOk;
 }
 
-// The value of a Base64 alphabet character, or -1.
-int Base64Value(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
-// Checks Base64 text as it arrives and keeps what is valid: alphabet
-// characters in groups of four, "=" only as the last one or two of a group
-// and nothing but line ends after a padded group. CR and LF are skipped.
-class Base64Checker {
- public:
-  // Appends the valid characters of [p, p + n) to `valid`; false at the
-  // first invalid one.
-  bool Feed(const char* p, size_t n, std::string& valid) {
-    for (size_t i = 0; i < n; ++i) {
-      const auto c = static_cast<unsigned char>(p[i]);
-      if (c == '\n' || c == '\r') continue;
-      if (ended_) return false;
-      if (c == '=') {
-        if (pos_ < 2) return false;
-        ++pads_;
-      } else if (Base64Value(c) < 0 || pads_ > 0) {
-        return false;
-      }
-      valid += static_cast<char>(c);
-      pos_ = (pos_ + 1) % 4;
-      if (pos_ == 0 && pads_ > 0) ended_ = true;
-    }
-    return true;
-  }
-
- private:
-  int pos_ = 0, pads_ = 0;
-  bool ended_ = false;
-};
-
 int DecodeBase64File(const Base64Options& o) {
   Input in(o.file);
   std::unique_ptr<char[]> buf(new char[kChunk]);
@@ -196,63 +156,6 @@ int EncodeASCII85File(const ASCII85Options& o) {
                        all.size())
             << '\n';
   return kExitOk;
-}
-
-// The valid text of an ASCII85 input, ready for the decoder: the "<~"
-// frame and white space removed, "~>" at the end. `ok` is false when a
-// character outside "!" ... "u" (or a "z" inside a group, or a group worth
-// more than its bytes can hold) stops it; the text then ends before that
-// group.
-std::string CleanASCII85(const std::string& text, bool& ok) {
-  std::string out;
-  size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  if (text.compare(i, 2, "<~") == 0) i += 2;
-  ok = true;
-  size_t groupStart = 0;
-  int inGroup = 0;
-  uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (std::isspace(c)) continue;
-    if (c == '~') {
-      ok = i + 1 < text.size() && text[i + 1] == '>';
-      // A lone character at the end cannot hold a byte.
-      if (inGroup == 1) ok = false;
-      break;
-    }
-    if (c == 'z' && inGroup == 0) {
-      out += 'z';
-      groupStart = out.size();
-      continue;
-    }
-    if (c < '!' || c > 'u') {
-      ok = false;
-      break;
-    }
-    out += static_cast<char>(c);
-    value = value * 85 + (c - '!');
-    if (++inGroup == 5) {
-      if (value > 0xFFFFFFFFull) {
-        ok = false;
-        break;
-      }
-      inGroup = 0;
-      value = 0;
-      groupStart = out.size();
-    }
-  }
-  if (ok && i == text.size() && inGroup == 1) ok = false;
-  if (!ok) out.resize(groupStart);
-  // A short last group of k digits stands for k - 1 bytes, so its value
-  // must fit in them.
-  if (ok && inGroup > 1) {
-    if (value >> (8 * (inGroup - 1)) != 0) {
-      ok = false;
-      out.resize(groupStart);
-    }
-  }
-  return out + "~>";
 }
 
 int DecodeASCII85File(const ASCII85Options& o) {
