@@ -39,12 +39,6 @@ namespace {
 
 using kvo::TStringStream;
 
-std::string LibDecodeBase64(std::string_view text) {
-  TStringStream src(text, kvo::teLatin1), dst(kvo::teLatin1);
-  kvo::DecodeBase64(&src, &dst);
-  return dst.DataString();
-}
-
 int B64(char c) {
   static const std::string_view kAlphabet =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -92,24 +86,19 @@ std::pair<bool, std::string> RefBase64(std::string_view text) {
 }
 
 void FuzzBase64(uint8_t steer, std::string_view text) {
-  // The command's loop (tools/kvo/cmd_codec.cpp, DecodeBase64File), fed in
-  // pieces of 1 to 16 bytes as the steering byte says.
-  kvo::tool::Base64Checker check;
-  std::string valid, out;
+  // The command's decoder, fed in pieces of 1 to 16 bytes as the steering
+  // byte says.
+  kvo::tool::Base64Decoder decoder;
+  std::string out;
   bool ok = true;
   uint32_t seed = steer | 1u;
-  for (size_t at = 0; at < text.size();) {
+  for (size_t at = 0; ok && at < text.size();) {
     seed = seed * 1103515245u + 12345u;
     const size_t n = std::min<size_t>(text.size() - at, 1 + (seed >> 16) % 16);
-    ok = check.Feed(text.data() + at, n, valid);
+    ok = decoder.Feed(text.data() + at, n, out);
     at += n;
-    const size_t whole = valid.size() - valid.size() % 4;
-    out += LibDecodeBase64(std::string_view(valid).substr(0, whole));
-    valid.erase(0, whole);
-    if (!ok) break;
   }
-  if (ok && valid.size() == 1) ok = false;
-  if (ok) out += LibDecodeBase64(valid);
+  if (ok) ok = decoder.Finish(out);
 
   const auto [refOk, refOut] = RefBase64(text);
   Check(ok == refOk);

@@ -3,7 +3,6 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "dstruct/codec.h"
 #include "tools/kvo/codec_check.h"
@@ -17,16 +16,11 @@ constexpr size_t kChunk = 3 * 64 * 1024;  // input bytes per encoding step (a mu
 
 // Runs a library codec over a block of bytes held in memory.
 template <class Codec>
-std::string Through(Codec codec, const char* data, size_t n, int32_t* result = nullptr) {
+std::string Through(Codec codec, const char* data, size_t n) {
   TMemoryStream src, dst;
   src.WriteBuffer(data, static_cast<int32_t>(n));
   src.Seek(0, soBeginning);
-  if constexpr (std::is_void_v<decltype(codec(&src, &dst))>) {
-    codec(&src, &dst);
-  } else {
-    const int32_t r = codec(&src, &dst);
-    if (result != nullptr) *result = r;
-  }
+  codec(&src, &dst);
   return std::string(reinterpret_cast<const char*>(dst.Memory()), static_cast<size_t>(dst.Size()));
 }
 
@@ -93,24 +87,20 @@ int EncodeBase64File(const Base64Options& o) {
 int DecodeBase64File(const Base64Options& o) {
   Input in(o.file);
   std::unique_ptr<char[]> buf(new char[kChunk]);
-  Base64Checker check;
-  std::string valid;
-  const auto decode = [](TStream* s, TStream* d) { return DecodeBase64(s, d); };
+  Base64Decoder decoder;
+  std::string bytes;
   bool ok = true;
-  for (;;) {
+  while (ok) {
     const size_t n = in.Read(buf.get(), kChunk);
-    if (n == 0) break;
-    ok = check.Feed(buf.get(), n, valid);
-    // Decode the whole groups; the group in progress waits for more text.
-    const size_t whole = valid.size() - valid.size() % 4;
-    std::cout << Through(decode, valid.data(), whole);
-    valid.erase(0, whole);
-    if (!ok) break;
+    if (n == 0) {
+      ok = decoder.Finish(bytes);
+      std::cout << bytes;
+      break;
+    }
+    ok = decoder.Feed(buf.get(), n, bytes);
+    std::cout << bytes;
+    bytes.clear();
   }
-  // A final group of two or three characters stands for one or two bytes
-  // without its padding; one character alone cannot hold a byte.
-  if (ok && valid.size() == 1) ok = false;
-  if (ok) std::cout << Through(decode, valid.data(), valid.size());
   if (!ok) return Fail("base64", "invalid input");
   return kExitOk;
 }

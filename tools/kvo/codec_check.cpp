@@ -1,8 +1,11 @@
 // The checks in front of the library's decoders; see codec_check.h.
 #include "tools/kvo/codec_check.h"
 
-#include <cctype>
 #include <cstdint>
+#include <string_view>
+
+#include "dstruct/codec.h"
+#include "platform/streams.h"
 
 namespace kvo::tool {
 
@@ -14,6 +17,21 @@ int Base64Value(unsigned char c) {
   if (c == '/') return 63;
   return -1;
 }
+
+namespace {
+
+// White space between ASCII85 groups: blank, tab, line ends, form feed,
+// vertical tab (in every locale).
+bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The library's decoding of whole Base64 groups.
+std::string DecodeGroups(std::string_view text) {
+  TStringStream src(text, teLatin1), dst(teLatin1);
+  DecodeBase64(&src, &dst);
+  return dst.DataString();
+}
+
+}  // namespace
 
 bool Base64Checker::Feed(const char* p, size_t n, std::string& valid) {
   for (size_t i = 0; i < n; ++i) {
@@ -36,7 +54,7 @@ bool Base64Checker::Feed(const char* p, size_t n, std::string& valid) {
 std::string CleanASCII85(const std::string& text, bool& ok) {
   std::string out;
   size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i]))) ++i;
   if (text.compare(i, 2, "<~") == 0) i += 2;
   ok = true;
   size_t groupStart = 0;
@@ -44,7 +62,7 @@ std::string CleanASCII85(const std::string& text, bool& ok) {
   uint64_t value = 0;
   for (; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (std::isspace(c)) continue;
+    if (IsBlank(c)) continue;
     if (c == '~') {
       ok = i + 1 < text.size() && text[i + 1] == '>';
       // A lone character at the end cannot hold a byte.
@@ -83,6 +101,22 @@ std::string CleanASCII85(const std::string& text, bool& ok) {
     }
   }
   return out + "~>";
+}
+
+bool Base64Decoder::Feed(const char* p, size_t n, std::string& out) {
+  const bool ok = check_.Feed(p, n, valid_);
+  // The group in progress waits for more text.
+  const size_t whole = valid_.size() - valid_.size() % 4;
+  out += DecodeGroups(std::string_view(valid_).substr(0, whole));
+  valid_.erase(0, whole);
+  return ok;
+}
+
+bool Base64Decoder::Finish(std::string& out) {
+  if (valid_.size() == 1) return false;
+  out += DecodeGroups(valid_);
+  valid_.clear();
+  return true;
 }
 
 }  // namespace kvo::tool

@@ -32,6 +32,24 @@ class Base64Checker {
   bool ended_ = false;
 };
 
+// Decodes Base64 text as it arrives: Base64Checker in front of the
+// library's decoder, whole groups decoded as soon as they are complete.
+class Base64Decoder {
+ public:
+  // Decodes the next piece of text and appends the bytes of the groups
+  // completed so far to `out`; false at the first invalid character (the
+  // bytes of the whole groups before it are appended; do not feed again).
+  bool Feed(const char* p, size_t n, std::string& out);
+  // Ends the text: appends the bytes of a last group of two or three
+  // characters without its padding; false when one character is left,
+  // which cannot hold a byte.
+  bool Finish(std::string& out);
+
+ private:
+  Base64Checker check_;
+  std::string valid_;
+};
+
 // The valid text of an ASCII85 input, ready for the decoder: the "<~"
 // frame and white space removed, "~>" at the end. `ok` is false when a
 // character outside "!" ... "u" (or a "z" inside a group, or a group worth

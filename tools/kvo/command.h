@@ -103,7 +103,4 @@ int Fail(const std::string& command, const std::string& message);
 // Returns an empty string when the sample cannot be found.
 std::string SamplePath(const std::string& name);
 
-// Quotes a string for display: 'text', with control characters as \xNN.
-std::string Show(const kvo::String& s);
-
 }  // namespace kvo::tool

@@ -305,6 +305,20 @@ bool StdoutHasTrueColor() {
   return ct != nullptr && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0);
 }
 
+std::string Show(const kvo::String& s) {
+  std::string out = "'";
+  for (char16_t c : s) {
+    if (c < 32 || c == 127) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
+      out += buf;
+    } else {
+      out += kvo::ToUtf8(kvo::String(1, c));
+    }
+  }
+  return out + "'";
+}
+
 std::string JsonString(std::string_view utf8) {
   std::string out = "\"";
   for (const char ch : utf8) {

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/strings.h"
+
 namespace kvo::tool {
 
 // A write to standard output failed; `err` is the errno value.
@@ -122,6 +124,9 @@ class Progress {
 // Whether standard output is a terminal that shows 24-bit colour
 // ($COLORTERM is "truecolor" or "24bit").
 bool StdoutHasTrueColor();
+
+// Quotes a string for display: 'text', with control characters as \xNN.
+std::string Show(const String& s);
 
 // JSON text of a UTF-8 string, quoted and escaped.
 std::string JsonString(std::string_view utf8);

@@ -40,20 +40,6 @@ std::string SamplePath(const std::string& name) {
   return {};
 }
 
-std::string Show(const kvo::String& s) {
-  std::string out = "'";
-  for (char16_t c : s) {
-    if (c < 32 || c == 127) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
-      out += buf;
-    } else {
-      out += kvo::ToUtf8(kvo::String(1, c));
-    }
-  }
-  return out + "'";
-}
-
 namespace {
 
 Action DefineDemo(CLI::App&) {

@@ -62,23 +62,6 @@ std::string_view Trim(std::string_view s, const char* blanks) {
   return s.substr(a, s.find_last_not_of(blanks) - a + 1);
 }
 
-// Quotes a line for a message: 'text', with control characters as \xNN.
-// (The same form as the tool's Show, which lives with the command-line
-// frame.)
-std::string ShowText(const String& s) {
-  std::string out = "'";
-  for (const char16_t c : s) {
-    if (c < 32 || c == 127) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
-      out += buf;
-    } else {
-      out += ToUtf8(String(1, c));
-    }
-  }
-  return out + "'";
-}
-
 // A colour line: blanks, an optional "$" and blanks, 1 to 8 hexadecimal
 // digits, blanks.
 std::optional<TColor> ColorLine(std::string_view line) {
@@ -92,7 +75,7 @@ std::optional<TColor> ColorLine(std::string_view line) {
 }
 
 std::string Quoted(const std::string& line, bool tooLong) {
-  return ShowText(FromUtf8(line)) + (tooLong ? "..." : "");
+  return Show(FromUtf8(line)) + (tooLong ? "..." : "");
 }
 
 }  // namespace
