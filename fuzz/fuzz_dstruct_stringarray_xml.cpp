@@ -274,14 +274,11 @@ bool SameAsModel(const kvo::TStringArray& t, Model& m) {
 // ---- Checks -----------------------------------------------------------------------
 
 bool SameTable(const kvo::TStringArray& a, const kvo::TStringArray& b) {
-  if (a.NrOfColumns() != b.NrOfColumns() || a.NrOfRows() != b.NrOfRows()) return false;
+  if (!SameCells(a, b)) return false;
   for (int32_t c = 1; c <= a.NrOfColumns(); ++c)
     if (a.GetColAttrib(c) != b.GetColAttrib(c)) return false;
-  for (int32_t r = 1; r <= a.NrOfRows(); ++r) {
+  for (int32_t r = 1; r <= a.NrOfRows(); ++r)
     if (a.GetRowAttrib(r) != b.GetRowAttrib(r)) return false;
-    for (int32_t c = 0; c <= a.NrOfColumns(); ++c)
-      if (a.GetString(c, r) != b.GetString(c, r)) return false;
-  }
   return true;
 }
 

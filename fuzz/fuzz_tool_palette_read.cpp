@@ -55,14 +55,7 @@ class MemoryFile {
 
 bool Read(std::string_view text, uint32_t seed, long long keep, TColorArray& pal,
           kvo::tool::PaletteFaults& faults) {
-  size_t at = 0;
-  const auto read = [&](char* buffer, size_t n) -> size_t {
-    seed = seed * 1103515245u + 12345u;
-    const size_t k = std::min({n, text.size() - at, size_t{1} + (seed >> 16) % 64});
-    std::copy_n(text.data() + at, k, buffer);
-    at += k;
-    return k;
-  };
+  const auto read = Pieces(text, seed);
   return kvo::tool::ReadPalette("in.pal", read, keep, pal, faults);
 }
 

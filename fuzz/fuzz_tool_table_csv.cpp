@@ -42,14 +42,7 @@ struct Loaded {
 // Loads `text` handing it out in pieces whose sizes follow `seed`.
 Loaded Load(std::string_view text, uint32_t seed, char sep, bool col0, bool lossy,
             TStringArray& t) {
-  size_t at = 0;
-  const auto read = [&](char* buffer, size_t n) -> size_t {
-    seed = seed * 1103515245u + 12345u;
-    const size_t k = std::min({n, text.size() - at, size_t{1} + (seed >> 16) % 64});
-    std::copy_n(text.data() + at, k, buffer);
-    at += k;
-    return k;
-  };
+  const auto read = Pieces(text, seed);
   Loaded r;
   try {
     r.altered = kvo::tool::LoadCsv("in.csv", read, -1, sep, col0, lossy, t);
@@ -58,14 +51,6 @@ Loaded Load(std::string_view text, uint32_t seed, char sep, bool col0, bool loss
     r.error = e.what();
   }
   return r;
-}
-
-bool SameTable(const TStringArray& a, const TStringArray& b) {
-  if (a.NrOfColumns() != b.NrOfColumns() || a.NrOfRows() != b.NrOfRows()) return false;
-  for (int32_t r = 1; r <= a.NrOfRows(); ++r)
-    for (int32_t c = 0; c <= a.NrOfColumns(); ++c)
-      if (a.GetString(c, r) != b.GetString(c, r)) return false;
-  return true;
 }
 
 std::string Written(const TStringArray& t, char sep, bool withCol0) {
@@ -100,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Loaded l = Load(text, seed + 1, sep, col0, true, lossy);
   if (s.ok) {
     Check(l.ok && l.altered == 0 && s.altered == 0);
-    Check(SameTable(strict, lossy));
+    Check(SameCells(strict, lossy));
   } else if (IsMisfit(s.error)) {
     // The lossy load goes on past that cell and may fail later.
     Check(l.ok ? l.altered > 0 : !IsMisfit(l.error));
@@ -115,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TStringArray back;
   const Loaded b = Load(csv, seed + 2, sep, withCol0, false, back);
   Check(b.ok && b.altered == 0);
-  Check(SameTable(lossy, back));
+  Check(SameCells(lossy, back));
   Check(Written(back, sep, withCol0) == csv);
   return 0;
 }

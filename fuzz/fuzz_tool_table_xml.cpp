@@ -60,14 +60,6 @@ Loaded Load(const std::string& bytes, const std::string& id, bool lossy, TString
   return r;
 }
 
-bool SameTable(const TStringArray& a, const TStringArray& b) {
-  if (a.NrOfColumns() != b.NrOfColumns() || a.NrOfRows() != b.NrOfRows()) return false;
-  for (int32_t r = 1; r <= a.NrOfRows(); ++r)
-    for (int32_t c = 0; c <= a.NrOfColumns(); ++c)
-      if (a.GetString(c, r) != b.GetString(c, r)) return false;
-  return true;
-}
-
 bool IsMisfit(const std::string& error) {
   return error.find("cannot be stored") != std::string::npos ||
          error.find("does not fit a cell") != std::string::npos;
@@ -115,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Loaded l = Load(bytes, id, true, lossy);
   if (s.ok) {
     Check(l.ok && l.altered == 0 && s.altered == 0);
-    Check(SameTable(strict, lossy));
+    Check(SameCells(strict, lossy));
   } else if (IsMisfit(s.error)) {
     Check(l.ok && l.altered > 0);
   } else {
@@ -147,6 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TStringArray back;
   const Loaded b = Load(again, id, false, back);
   Check(b.ok && b.altered == 0);
-  Check(SameTable(lossy, back));
+  Check(SameCells(lossy, back));
   return 0;
 }
