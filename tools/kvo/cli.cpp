@@ -183,7 +183,7 @@ const CLI::App& Innermost(const CLI::App& app) {
 }
 
 // Sets up an app the way every kvo command works: its help and version
-// flags, no Windows-style options, every nested command alike.
+// flags, the same on every nested command.
 void Prepare(CLI::App& app) {
   app.set_help_flag("-h,--help", "show this help and exit");
   app.set_version_flag("--version", VersionLine(), "show the version and exit");
