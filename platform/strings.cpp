@@ -1,5 +1,8 @@
 #include "platform/strings.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kvo {
 
 void AppendUtf8(std::string& out, uint32_t c) {
@@ -58,36 +61,52 @@ bool DecodeUtf8Sequence(const unsigned char* p, size_t len, uint32_t& codePoint)
   return true;
 }
 
-String FromUtf8(std::string_view s) {
-  String out;
-  out.reserve(s.size());
+void FromUtf8Into(std::string_view s, String& out) {
+  // Never more code units than bytes: decode straight into that room.
+  out.resize(s.size());
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const size_t n = s.size();
+  Char* o = out.data();
   size_t i = 0;
   while (i < n) {
+    // Runs of ASCII, the common case, eight bytes at a time.
+    while (n - i >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if ((w & 0x8080808080808080ull) != 0) break;
+      for (size_t k = 0; k < 8; ++k) o[k] = p[i + k];
+      o += 8;
+      i += 8;
+    }
+    if (i == n) break;
     const unsigned char b = p[i];
     if (b < 0x80) {
-      out.push_back(b);
+      *o++ = b;
       ++i;
       continue;
     }
     const size_t len = Utf8SequenceLength(b);
     uint32_t cp = 0;
-    const bool ok = len != 0 && i + len <= n && DecodeUtf8Sequence(p + i, len, cp);
-    if (!ok) {
-      out.push_back(b);  // Latin-1 fallback for a stray byte
+    if (len == 0 || i + len > n || !DecodeUtf8Sequence(p + i, len, cp)) {
+      *o++ = b;  // Latin-1 fallback for a stray byte
       ++i;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(static_cast<Char>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<Char>(0xDC00 + (cp & 0x3FF)));
+      *o++ = static_cast<Char>(0xD800 + (cp >> 10));
+      *o++ = static_cast<Char>(0xDC00 + (cp & 0x3FF));
     } else {
-      out.push_back(static_cast<Char>(cp));
+      *o++ = static_cast<Char>(cp);
     }
     i += len;
   }
+  out.resize(static_cast<size_t>(o - out.data()));
+}
+
+String FromUtf8(std::string_view s) {
+  String out;
+  FromUtf8Into(s, out);
   return out;
 }
 

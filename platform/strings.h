@@ -51,6 +51,13 @@ KVO_API bool DecodeUtf8Sequence(const unsigned char* p, size_t len, uint32_t& co
 // surrogate pairs.
 KVO_API String FromUtf8(std::string_view s);
 
+// FromUtf8Into
+//
+// FromUtf8 into an existing string, whose text it replaces. A string
+// reused for many texts (the lines of a file) keeps its memory, so the
+// decoding allocates only for a text longer than every one before.
+KVO_API void FromUtf8Into(std::string_view s, String& out);
+
 // ToLatin1
 //
 // One byte per character: the low 8 bits of each UTF-16 code unit, the

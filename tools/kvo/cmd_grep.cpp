@@ -79,62 +79,6 @@ std::string PatternError(const TGrep& grep) {
   }
 }
 
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-// Whether one of the eight bytes of `x` is zero (exact for bytes below
-// 0x80, the only ones it is asked about).
-bool HasZeroByte(uint64_t x) { return ((x - 0x0101010101010101ull) & ~x & kHighBits) != 0; }
-
-// Decodes a line into `buf` (UTF-8; a byte that starts no valid, shortest
-// sequence is its Latin-1 character) without allocating once `buf` has
-// grown to the longest line, and sets `nul` when the line holds a NUL
-// byte. The result never has more code units than the line has bytes.
-// Runs of ASCII, the common case, are checked 8 bytes at a time.
-StringView Decode(std::string_view s, std::vector<Char>& buf, bool& nul) {
-  if (buf.size() < s.size()) buf.resize(std::max(s.size(), buf.size() * 2));
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const size_t n = s.size();
-  Char* out = buf.data();
-  bool zero = false;  // kept apart from `nul`, which may live in memory
-  size_t i = 0;
-  while (i < n) {
-    while (n - i >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if ((w & kHighBits) != 0) break;
-      zero |= HasZeroByte(w);
-      for (size_t k = 0; k < 8; ++k) out[k] = p[i + k];
-      out += 8;
-      i += 8;
-    }
-    if (i == n) break;
-    const unsigned char b = p[i];
-    if (b < 0x80) {
-      zero |= b == 0;
-      *out++ = b;
-      ++i;
-      continue;
-    }
-    const size_t len = Utf8SequenceLength(b);
-    uint32_t cp = 0;
-    if (len == 0 || i + len > n || !DecodeUtf8Sequence(p + i, len, cp)) {
-      *out++ = b;
-      ++i;
-      continue;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      *out++ = static_cast<Char>(0xD800 + (cp >> 10));
-      *out++ = static_cast<Char>(0xDC00 + (cp & 0x3FF));
-    } else {
-      *out++ = static_cast<Char>(cp);
-    }
-    i += len;
-  }
-  if (zero) nul = true;
-  return StringView(buf.data(), static_cast<size_t>(out - buf.data()));
-}
-
 // Whether the first bytes of a regular file hold a NUL, read without
 // moving the file position (a pipe cannot be read ahead: its lines are
 // checked as they come).
@@ -209,8 +153,9 @@ class Searcher {
       }
       std::string_view text = line;
       if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-      // The CR left out is no NUL, so the decoder sees every NUL of the line.
-      const StringView wide = Decode(text, wide_, binary);
+      if (!binary && std::memchr(text.data(), 0, text.size()) != nullptr) binary = true;
+      FromUtf8Into(text, wide_);
+      const String& wide = wide_;
       int32_t pos = 0;
       if (grep_.MatchString(wide, pos) == o_.invert) continue;
       selected_ = true;
@@ -241,7 +186,7 @@ class Searcher {
 
   const Options& o_;
   TGrep grep_;
-  std::vector<Char> wide_;  // the decoded line, reused
+  String wide_;  // the decoded line, its memory reused
   bool multi_ = false;
   bool selected_ = false;
   bool trouble_ = false;
