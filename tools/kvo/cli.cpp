@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/convert.h"
+#include "tools/kvo/io.h"
 
 #ifndef KVO_VERSION
 #error "KVO_VERSION must name the project version"
@@ -223,13 +224,6 @@ AppPtr MakeApp(const Command& command, Action* action) {
   PrepareTree(*app);
   if (action != nullptr) *action = std::move(a);
   return app;
-}
-
-// Text of a number for the help line: integers without a fraction.
-std::string NumberText(double v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
 }
 
 // ---- man page ---------------------------------------------------------

@@ -75,14 +75,4 @@ void AddColorOption(CLI::App& app, ColorChoice& choice) {
           "", "when"));
 }
 
-std::string NumberText(double v, int significant) {
-  if (!std::isfinite(v)) return "null";
-  if (v == 0) v = 0;  // no "-0"
-  char buf[64];
-  const auto r = significant > 0 ? std::to_chars(buf, buf + sizeof buf, v,
-                                                 std::chars_format::general, significant)
-                                 : std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
 }  // namespace kvo::tool

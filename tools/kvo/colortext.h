@@ -23,6 +23,7 @@
 #include <string>
 
 #include "kvocolors/kvocolors.h"
+#include "tools/kvo/io.h"
 
 namespace CLI {
 class App;
@@ -55,11 +56,5 @@ struct ColorChoice {
 // Declares --color=WHEN on `app` (always, never or auto; anything else is a
 // usage error).
 void AddColorOption(CLI::App& app, ColorChoice& choice);
-
-// A number as text without locale: the shortest form that reads back as
-// the same double ("0.5", "180", "0.3333333333333333"), or with
-// `significant` > 0 rounded to that many significant digits ("0.333333").
-// NaN and infinities are written as "null" (there is no JSON for them).
-std::string NumberText(double v, int significant = 0);
 
 }  // namespace kvo::tool

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -317,6 +319,16 @@ std::string Show(const kvo::String& s) {
     }
   }
   return out + "'";
+}
+
+std::string NumberText(double v, int significant) {
+  if (!std::isfinite(v)) return "null";
+  if (v == 0) v = 0;  // no "-0"
+  char buf[64];
+  const auto r = significant > 0 ? std::to_chars(buf, buf + sizeof buf, v,
+                                                 std::chars_format::general, significant)
+                                 : std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
 }
 
 std::string JsonString(std::string_view utf8) {

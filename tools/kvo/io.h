@@ -128,6 +128,12 @@ bool StdoutHasTrueColor();
 // Quotes a string for display: 'text', with control characters as \xNN.
 std::string Show(const String& s);
 
+// A number as text without locale: the shortest form that reads back as
+// the same double ("0.5", "180", "0.3333333333333333"), or with
+// `significant` > 0 rounded to that many significant digits ("0.333333").
+// NaN and infinities are written as "null" (there is no JSON for them).
+std::string NumberText(double v, int significant = 0);
+
 // JSON text of a UTF-8 string, quoted and escaped.
 std::string JsonString(std::string_view utf8);
 
