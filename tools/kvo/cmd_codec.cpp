@@ -36,7 +36,6 @@ class Wrapper {
   explicit Wrapper(long long wrap) : wrap_(static_cast<size_t>(wrap)) {}
   void Put(const std::string& text) {
     if (text.empty()) return;
-    any_ = true;
     if (wrap_ == 0) {
       std::cout << text;
       return;
@@ -61,7 +60,6 @@ class Wrapper {
  private:
   size_t wrap_;
   size_t column_ = 0;
-  bool any_ = false;
 };
 
 int EncodeBase64File(const Base64Options& o) {
