@@ -1,6 +1,7 @@
 // Data structures: the pooled string table, the string counter, bit
 // fields, byte matrices, FIFOs, run-length coding, checksums (CRC-16,
-// CRC-32, SHA-1), codecs (Base64, ASCII85) and combinatorics.
+// CRC-32, SHA-1), codecs (Base64, ASCII85), combinatorics and the number
+// texts of the data structures.
 #pragma once
 #include "dstruct/bitfld.h"
 #include "dstruct/bytematrix.h"
@@ -8,6 +9,7 @@
 #include "dstruct/codec.h"
 #include "dstruct/combinatorics.h"
 #include "dstruct/fifo.h"
+#include "dstruct/numtext.h"
 #include "dstruct/rle.h"
 #include "dstruct/stringaccu.h"
 #include "dstruct/stringarray.h"
