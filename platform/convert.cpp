@@ -497,6 +497,49 @@ String FloatToStr(double Value) {
   return out;
 }
 
+String FloatToStrShortest(double Value) {
+  if (std::isnan(Value) || std::isinf(Value)) return FloatToStr(Value);
+  if (Value == 0) return std::signbit(Value) ? u"-0" : u"0";
+  // The shortest digits in scientific form: [-]d[.ddd]e[+-]XX.
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::scientific);
+  const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+  const size_t e = sci.find('e');
+  const bool negative = sci[0] == '-';
+  std::string digits;
+  for (char c : sci.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+    if (c != '.') digits.push_back(c);
+  int exponent = 0;
+  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+  std::string out = negative ? "-" : "";
+  if (exponent >= -4 && exponent < 15) {
+    const int n = static_cast<int>(digits.size());
+    if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<size_t>(-exponent - 1), '0');
+      out += digits;
+    } else if (exponent + 1 >= n) {
+      out += digits;
+      out.append(static_cast<size_t>(exponent + 1 - n), '0');
+    } else {
+      out.append(digits, 0, static_cast<size_t>(exponent + 1));
+      out += '.';
+      out.append(digits, static_cast<size_t>(exponent + 1));
+    }
+  } else {
+    out += digits[0];
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    out += exponent < 0 ? "E-" : "E+";
+    const int a = exponent < 0 ? -exponent : exponent;
+    if (a < 10) out += '0';
+    out += std::to_string(a);
+  }
+  return String(out.begin(), out.end());
+}
+
 // ---- date and time ---------------------------------------------------------
 
 bool IsLeapYear(uint16_t Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }

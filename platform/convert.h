@@ -130,7 +130,7 @@ KVO_API bool TryStrToFloat(const String& S, double& Value);
 // The general floating-point text with 15 significant digits: the C "%.15G"
 // rule, independent of the locale. The value is rounded to 15 significant
 // digits; with X its decimal exponent after rounding, fixed notation is used
-// when -5 <= X < 15, otherwise exponent notation "d.dddE+XX" (at least two
+// when -4 <= X < 15, otherwise exponent notation "d.dddE+XX" (at least two
 // exponent digits, always with its sign). Trailing zeros of the fraction and
 // a trailing point are removed.
 //   FloatToStr(0.1 + 0.2) == "0.3"; FloatToStr(1e15) == "1E+15";
@@ -139,6 +139,21 @@ KVO_API bool TryStrToFloat(const String& S, double& Value);
 // Negative zero is written "0". Infinities and NaN are written "INF",
 // "-INF" and "NAN" (StrToFloat does not read these back).
 KVO_API String FloatToStr(double Value);
+
+// FloatToStrShortest
+//
+// The shortest decimal text that reads back (StrToFloat) to exactly the same
+// double, laid out like FloatToStr: with X the decimal exponent, fixed
+// notation when -4 <= X < 15, otherwise "d.dddE+XX". It equals FloatToStr's
+// text whenever 15 significant digits already read back exactly, and takes
+// up to 17 digits otherwise:
+//   FloatToStrShortest(0.1) == "0.1"; FloatToStrShortest(0.1 + 0.2) ==
+//   "0.30000000000000004"; FloatToStrShortest(1e15) == "1E+15";
+//   FloatToStrShortest(5e-324) == "5E-324" (FloatToStr gives
+//   "4.94065645841247E-324").
+// Negative zero is written "-0" (it reads back as -0); infinities and NaN
+// as FloatToStr writes them.
+KVO_API String FloatToStrShortest(double Value);
 
 // ---------------------------------------------------------------------------
 // Date and time

@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -362,6 +363,51 @@ TEST(FloatToStr, ReadsBackWithin15Digits) {
     SCOPED_TRACE(v);
     const double back = StrToFloat(FloatToStr(v));
     EXPECT_NEAR(back, v, std::fabs(v) * 1e-14);
+  }
+}
+
+TEST(FloatToStrShortest, LayoutAndShortestDigits) {
+  struct Case {
+    double value;
+    const char16_t* text;
+  } cases[] = {
+      {0.1, u"0.1"},
+      {0.1 + 0.2, u"0.30000000000000004"},
+      {1.0 / 3.0, u"0.3333333333333333"},
+      {-2.5, u"-2.5"},
+      {100.0, u"100"},
+      {123456789012345.0, u"123456789012345"},
+      {1e15, u"1E+15"},
+      {1234567890123456.7, u"1.2345678901234568E+15"},
+      {0.0001, u"0.0001"},
+      {0.00001, u"1E-05"},
+      {0.000012345, u"1.2345E-05"},
+      {5e-324, u"5E-324"},
+      {1.7976931348623157e308, u"1.7976931348623157E+308"},
+      {0.0, u"0"},
+      {-0.0, u"-0"},
+      {std::numeric_limits<double>::infinity(), u"INF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(FloatToStrShortest(c.value), c.text);
+  }
+}
+
+TEST(FloatToStrShortest, ReadsBackExactly) {
+  std::mt19937_64 rng(12345);
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t bits = rng();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isfinite(v)) continue;
+    const String text = FloatToStrShortest(v);
+    const double back = StrToFloat(text);
+    ASSERT_EQ(std::memcmp(&back, &v, sizeof v), 0) << ToUtf8(text);
+    // Wherever 15 digits read back exactly, the text is FloatToStr's.
+    if (StrToFloat(FloatToStr(v)) == v && v != 0) {
+      EXPECT_EQ(text, FloatToStr(v));
+    }
   }
 }
 
