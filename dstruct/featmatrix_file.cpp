@@ -57,8 +57,11 @@ void AppendInt(String& out, int64_t v) {
 
 // Appends a text that must stay on its line: CR and LF become blanks.
 void AppendOnLine(String& out, StringView s) {
+  bool breaks = false;
+  for (const Char c : s) breaks |= (c == u'\r') | (c == u'\n');
   const size_t from = out.size();
   out.append(s);
+  if (!breaks) return;
   for (size_t i = from; i < out.size(); ++i)
     if (out[i] == u'\r' || out[i] == u'\n') out[i] = u' ';
 }
@@ -110,14 +113,19 @@ void TFeatureMatrix::SaveToOpenFile(TTextFile& TFile) const {
   out.push_back(u' ');
   AppendInt(out, FNObjs);
   out.append(u"\r\n");
+  // The numbers of the features are made once, that of an object once per
+  // object.
+  std::vector<String> featNums(static_cast<size_t>(FNFeats));
+  for (int32_t f = 1; f <= FNFeats; ++f) AppendInt(featNums[f - 1], f);
+  String objNum;
   for (int32_t o = 1; o <= FNObjs; ++o) {
+    objNum.assign(1, u' ');
+    AppendInt(objNum, o);
+    objNum.push_back(u' ');
     for (int32_t f = 1; f <= FNFeats; ++f) {
       const String& v = FFeatVals[f - 1][o - 1];
       if (v.empty()) continue;
-      AppendInt(out, f);
-      out.push_back(u' ');
-      AppendInt(out, o);
-      out.push_back(u' ');
+      out.append(featNums[f - 1]).append(objNum);
       AppendOnLine(out, v);
       out.append(u"\r\n");
       if (out.size() >= kWriteChunk) {
@@ -192,13 +200,19 @@ void TFeatureMatrix::ReadValues(TTextFile& TFile) {
     const int32_t fix = ReadIntegerAt(line, pos);
     const int32_t obj = ReadIntegerAt(line, pos);
     if (!InMatrix(fix, obj)) throw BadFile{};
-    // The line itself becomes the value: trimmed in place, then moved.
+    // A value too long for the cell's own room takes over the line's
+    // memory, trimmed in place, instead of a copy.
     size_t b = static_cast<size_t>(pos - 1), e = line.size();
     while (b < e && line[b] == u' ') ++b;
     while (e > b && line[e - 1] == u' ') --e;
-    line.erase(e);
-    line.erase(0, b);
-    FFeatVals[fix - 1][obj - 1] = std::move(line);
+    String& cell = FFeatVals[fix - 1][obj - 1];
+    if (e - b <= cell.capacity()) {
+      cell.assign(line, b, e - b);  // a short value fits the cell as it is
+    } else {
+      line.erase(e);
+      line.erase(0, b);
+      cell = std::move(line);
+    }
   }
 }
 
