@@ -37,6 +37,14 @@
 // lines before the first header and lines not starting with "#" between
 // sections are ignored; a value keeps inner blanks but loses leading and
 // trailing ones; an empty FeatName reads back as "undefined".
+//
+// Decisions on texts. The writer writes a CR or LF inside a name, comment,
+// preset text or value as a blank, so that every property and value stays
+// on its own line (and a value cannot end the section early). A property's
+// text is everything after the blank that follows its key, less trailing
+// blanks: leading blanks of a name, comment or preset text survive a round
+// trip; kind names and the sorted flag are compared without the blanks
+// around them.
 #pragma once
 
 #include <array>
@@ -102,7 +110,9 @@ class KVO_API TFeatMatProps : public TComponent {
   const String& FeatName() const { return FFeatName; }
   void SetFeatName(const String& Value) { FFeatName = Value; }
   TFeatKind FeatKind() const { return FFeatKind; }
-  void SetFeatKind(TFeatKind Value) { FFeatKind = Value; }
+  // A value outside the five kinds (made by a cast) is stored as
+  // fkUndefined, so a kind always names one of them.
+  void SetFeatKind(TFeatKind Value) { FFeatKind = Value <= fkTriState ? Value : fkUndefined; }
   const String& Comment() const { return FComment; }
   void SetComment(const String& Value) { FComment = Value; }
   // Preset values for the caller; not interpreted.
@@ -142,9 +152,9 @@ class KVO_API TFeatureMatrix : public TComponent {
   //
   // Sets the feature count: features beyond n are released with their
   // values; new features get cleared property objects (kind fkUndefined)
-  // and empty values. Changed. Decision: a negative n, or one that would
-  // take the matrix beyond MaxFeatureMatrixCells, changes nothing and does
-  // not notify (Resize reports this as false).
+  // and empty values. Changed. Decision: a negative n, one that would take
+  // the matrix beyond MaxFeatureMatrixCells, or memory that cannot be had
+  // changes nothing and does not notify (Resize reports this as false).
   void SetNFeats(int32_t n);
 
   // SetNObjs
@@ -157,9 +167,11 @@ class KVO_API TFeatureMatrix : public TComponent {
   // Resize
   //
   // Sets the object count, then the feature count, then Changed again
-  // (OnChange fires three times). False, with the matrix unchanged, when a
-  // count is negative, the size would exceed MaxFeatureMatrixCells or the
-  // memory cannot be had.
+  // (OnChange fires three times). False, with the matrix unchanged and no
+  // notification, when a count is negative, the size would exceed
+  // MaxFeatureMatrixCells or the memory cannot be had. Decision: the new
+  // table is made whole before anything changes, so that a failure leaves
+  // the old one; each of the three notifications sees the new size.
   bool Resize(int32_t NFeats, int32_t NObjs);
 
   // Clear
@@ -289,18 +301,24 @@ class KVO_API TFeatureMatrix : public TComponent {
   // Changed.
   void CopyObject(int32_t Source, int32_t Target);
   // InsertObject: 1 <= obj <= NObjects (no appending): objects obj .. move
-  // one place up and obj gets the defaults. Changed (more than once).
+  // one place up and obj gets the defaults. Changed three times (the
+  // growth, ClearObject, the end); nothing when the matrix cannot grow.
   void InsertObject(int32_t obj);
   // RemoveObject: 1 <= obj <= NObjects: the following objects move one
-  // place down and the count shrinks by one. Changed.
+  // place down and the count shrinks by one. Changed twice (the shrinking
+  // and the end).
   void RemoveObject(int32_t obj);
   // InsertFeature: 1 <= feat <= NFeatures + 1 (appending allowed): the
   // features from feat on move one place up (properties and values); feat
-  // gets cleared properties (fkUndefined) and empty values. Changed.
+  // gets cleared properties (fkUndefined) and empty values. Changed twice.
+  // Each place keeps its property object: the properties are copied
+  // (Assign) from place to place, and the new property object is the one
+  // at the end.
   void InsertFeature(int32_t feat);
   // RemoveFeature: 1 <= feat <= NFeatures: the following features move one
-  // place down with their properties and values; the count shrinks by one.
-  // Changed.
+  // place down with their properties (copied, as for InsertFeature) and
+  // values; the count shrinks by one and the last property object is
+  // released. Changed twice.
   void RemoveFeature(int32_t feat);
   // ResetToDefault: every value becomes its kind's default; Changed once
   // per object.
@@ -340,9 +358,16 @@ class KVO_API TFeatureMatrix : public TComponent {
   //      (1 <= w <= 8, cut to the lowest w).
   //   T  the date and time taken once at the start, by FormatDateTime with
   //      the argument as format ("<%Tyyyy-mm-dd%>").
-  // Result 0. An unknown letter (replaced by "###") or a "<%" without a
-  // later "%>" stops with -2; names already set stay, the failing feature
-  // keeps its name. No notification.
+  // The width is read the same way for D, I and H: ReadIntegerAt's 32-bit
+  // value wrapped to 8 bits (-128 .. 127; "<%D300%>" has width 44).
+  // The template is read from left to right: a placeholder runs from "<%"
+  // and its letter to the next "%>". Result 0. An unknown letter, a "<%"
+  // with no "%>" after its letter, or a "%>" that stands before the next
+  // "<%" (after the previous placeholder) stops with -2; names already set
+  // stay, the failing feature keeps its name. No notification. Decision:
+  // the text a placeholder produces is not read again for placeholders, so
+  // a date format that writes "<%" cannot make the name grow without end.
+  // With no features there is no range: -1.
   //   Template "F<%D-3%>", FirstNum 1, Delta 1 names F001, F002, ...
   int32_t GenerateFeatNames(const String& Template, int32_t IxFrom, int32_t IxTo, int32_t FirstNum,
                             int32_t Delta);
@@ -359,9 +384,12 @@ class KVO_API TFeatureMatrix : public TComponent {
 
   // Assign
   //
-  // From another TFeatureMatrix: SetNFeats to its count (Changed), its
-  // object count, a copy (Assign) of every property object and every value,
-  // and finally its OnChange handler. Any other source: TPersistent's rule.
+  // From another TFeatureMatrix: SetNFeats to its count (Changed, the only
+  // notification), its object count, a copy (Assign) of every property
+  // object and every value, and finally its OnChange handler. Any other
+  // source: TPersistent's rule. The values are copied first, so running out
+  // of memory (std::bad_alloc) leaves the matrix as it was. Assigning the
+  // matrix to itself only notifies.
   void Assign(const TPersistent* Source) override;
   void AssignTo(TPersistent* Dest) const override;
 
@@ -376,7 +404,8 @@ class KVO_API TFeatureMatrix : public TComponent {
   // SaveToOpenFile
   //
   // Writes the matrix in the file format above into a text file open for
-  // writing. Errors of the file layer (EInOutError) pass through.
+  // writing; CR and LF inside texts are written as blanks (see above).
+  // Errors of the file layer (EInOutError) pass through.
   void SaveToOpenFile(TTextFile& TFile) const;
 
   // Save
@@ -400,7 +429,11 @@ class KVO_API TFeatureMatrix : public TComponent {
   // - The 6 x n property lines are read first and the n property objects
   //   are made only once all of them are there, so a count larger than the
   //   lines that follow costs nothing. A definition section that ends early
-  //   is an error and leaves no features.
+  //   is an error and leaves no features. Each property line begins with
+  //   its feature index, read as the text file's number (TTextFile::
+  //   ReadInteger), which passes over blank lines before it.
+  // - The "featvals" header holds exactly two numbers (StrToInt of the
+  //   text before and after its first blank); anything else is an error.
   // - A property or value line whose feature index lies outside 1 .. n (or
   //   whose object index lies outside 1 .. m), a line without its index, a
   //   "fplFeatNum" that is not a 32-bit integer: an error.
@@ -416,12 +449,29 @@ class KVO_API TFeatureMatrix : public TComponent {
   // Load
   //
   // Reads the file FName with LoadFromOpenFile. Result: 0 loaded, -1 the
-  // file does not exist (the matrix is untouched), -2 no feature matrix data
-  // in it, -3 an error while reading. A file that exists but cannot be
-  // opened (no permission, a folder) raises EInOutError.
+  // file does not exist (the matrix is untouched, no notification; also
+  // when a part of the path is no folder, and for an empty name), -2 no
+  // feature matrix data in it, -3 an error while reading. A file that
+  // exists but cannot be opened (no permission, a folder) raises
+  // EInOutError.
   int32_t Load(const String& FName);
 
  private:
+  static bool FitsSize(int64_t nf, int64_t no);
+  // Sets both counts; everything that allocates happens first, so a
+  // failure (std::bad_alloc) changes nothing. No notification, no checks.
+  void Reshape(int32_t nf, int32_t no);
+  // Reshape within the limits; false (nothing changed) otherwise.
+  bool TrySetSize(int32_t nf, int32_t no);
+  bool InMatrix(int32_t fix, int32_t obj) const;
+  TFeatKind KindOf(int32_t fix) const;
+  const String& Cell(int32_t fix, int32_t obj) const;
+  [[noreturn]] void RaiseUndefined(int32_t fix) const;
+  void CheckText(int32_t fix, const String& FeatVal, bool AllowEmpty) const;
+  void FillWith(int32_t fix, const String& text);
+  void ReadDefinitions(TTextFile& TFile, int32_t n);
+  void ReadValues(TTextFile& TFile);
+
   int32_t FNFeats = 0;
   int32_t FNObjs = 0;
   std::vector<std::unique_ptr<TFeatMatProps>> FFeatProps;

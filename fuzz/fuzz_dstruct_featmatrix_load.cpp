@@ -1,0 +1,122 @@
+// Fuzz target for TFeatureMatrix::LoadFromOpenFile on arbitrary bytes.
+//
+// The bytes are the file. Checked: the result is 0, -1 or -2; OnChange
+// fires twice (the Clear at the start and the end of the load); -1 leaves
+// an empty matrix. A matrix loaded with 0 is written with SaveToOpenFile,
+// loaded again (result 0) and must be the same matrix (counts, the six
+// saved properties of every feature, every value); written once more, the
+// file must be the same bytes.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "dstruct/featmatrix.h"
+#include "fuzz/support.h"
+#include "platform/textfile.h"
+
+namespace {
+
+std::string ScratchFolder() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
+
+std::string MakeTemp(const char* tag) {
+  std::string tmpl = ScratchFolder() + "/kvo-fuzz-featmat-" + tag + "-XXXXXX";
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) std::abort();
+  ::close(fd);
+  return tmpl;
+}
+
+// Three scratch files, removed at exit.
+const std::string& TempPath(int which) {
+  static std::string paths[3];
+  static const bool made = [] {
+    paths[0] = MakeTemp("in");
+    paths[1] = MakeTemp("out");
+    paths[2] = MakeTemp("again");
+    std::atexit([] {
+      for (const std::string& p : paths) std::remove(p.c_str());
+    });
+    return true;
+  }();
+  (void)made;
+  return paths[which];
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::remove(path.c_str());
+  FILE* f = std::fopen(path.c_str(), "wb");
+  Check(f != nullptr);
+  Check(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+  Check(std::fclose(f) == 0);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int32_t LoadFrom(const std::string& path, kvo::TFeatureMatrix& m) {
+  kvo::TTextFile f(kvo::FromUtf8(path));
+  f.Reset();
+  const int32_t r = m.LoadFromOpenFile(f);
+  f.Close();
+  return r;
+}
+
+void SaveTo(const std::string& path, const kvo::TFeatureMatrix& m) {
+  std::remove(path.c_str());
+  kvo::TTextFile f(kvo::FromUtf8(path));
+  f.Rewrite();
+  m.SaveToOpenFile(f);
+  f.Close();
+}
+
+bool SameMatrix(const kvo::TFeatureMatrix& a, const kvo::TFeatureMatrix& b) {
+  if (a.NFeatures() != b.NFeatures() || a.NObjects() != b.NObjects()) return false;
+  for (int32_t f = 1; f <= a.NFeatures(); ++f) {
+    const kvo::TFeatMatProps& p = *a.GetFeatProps(f);
+    const kvo::TFeatMatProps& q = *b.GetFeatProps(f);
+    if (p.FeatNum() != q.FeatNum() || p.FeatName() != q.FeatName() ||
+        p.FeatKind() != q.FeatKind() || p.Comment() != q.Comment() ||
+        p.PresetValues() != q.PresetValues() || p.Sorted() != q.Sorted())
+      return false;
+  }
+  // The values as text, whatever the kind: copies whose features all read
+  // every text.
+  kvo::TFeatureMatrix ca, cb;
+  ca.Assign(&a);
+  cb.Assign(&b);
+  ca.SetFeatType(0, 0, kvo::fkString);
+  cb.SetFeatType(0, 0, kvo::fkString);
+  for (int32_t f = 1; f <= a.NFeatures(); ++f)
+    for (int32_t o = 1; o <= a.NObjects(); ++o)
+      if (ca.GetFeatValStr(f, o) != cb.GetFeatValStr(f, o)) return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WriteFile(TempPath(0), std::string_view(reinterpret_cast<const char*>(data), size));
+  kvo::TFeatureMatrix m;
+  int changes = 0;
+  m.SetOnChange([&](kvo::TObject*) { ++changes; });
+  const int32_t r = LoadFrom(TempPath(0), m);
+  Check(r == 0 || r == -1 || r == -2);
+  Check(changes == 2);
+  if (r == -1) Check(m.NFeatures() == 0 && m.NObjects() == 0);
+  if (r != 0) return 0;
+  SaveTo(TempPath(1), m);
+  kvo::TFeatureMatrix back;
+  Check(LoadFrom(TempPath(1), back) == 0);
+  Check(SameMatrix(m, back));
+  SaveTo(TempPath(2), back);
+  Check(ReadFile(TempPath(1)) == ReadFile(TempPath(2)));
+  return 0;
+}
