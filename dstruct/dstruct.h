@@ -3,6 +3,7 @@
 // (CRC-16, CRC-32, SHA-1), codecs (Base64, ASCII85), combinatorics and the
 // number texts of the data structures.
 #pragma once
+#include "dstruct/assocarray.h"
 #include "dstruct/bitfld.h"
 #include "dstruct/bytematrix.h"
 #include "dstruct/checksum.h"
