@@ -202,13 +202,13 @@ class KVO_API TAssocArray : public TComponent {
   // are passed over. An empty DataID takes the first element, whatever its
   // dataid. On success the entries are exactly the file's (keys folded with
   // this array's IgnoreCase; a later entry of an equal key replaces the
-  // earlier one's value, as Add does), the arrays have the room Add would
-  // have given them, the stream is left just after "</assocarray>" and the
-  // result is true. On failure (see the format above; also a null stream)
-  // the result is false, the array is unchanged and the stream is put back
-  // where it was. Granularity, IgnoreCase and DataID are not changed. Never
-  // raises for bad content; stream errors (EReadError) pass through and
-  // leave the array unchanged.
+  // earlier one's value, as Add does), the arrays have the room that Clear
+  // and one Add per entry would give them, the stream is left just after
+  // "</assocarray>" and the result is true. On failure (see the format
+  // above; also a null stream) the result is false, the array is unchanged
+  // and the stream is put back where it was. Granularity, IgnoreCase and
+  // DataID are not changed. Never raises for bad content; stream errors
+  // (EReadError) pass through and leave the array unchanged.
   bool ReadFromXMLStream(TStream* InStream, const String& DataID);
 
   // AddXMLAttributes
