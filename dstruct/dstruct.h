@@ -1,8 +1,9 @@
-// Data structures: the pooled string table, the feature matrix, the string
-// counter, bit fields, byte matrices, FIFOs, run-length coding, checksums
-// (CRC-16, CRC-32, SHA-1), codecs (Base64, ASCII85), combinatorics and the
-// number texts of the data structures.
+// Data structures: the pooled string table, the feature matrix, the
+// associative array, the string counter, bit fields, byte matrices, FIFOs,
+// run-length coding, checksums (CRC-16, CRC-32, SHA-1), codecs (Base64,
+// ASCII85), combinatorics and the number texts of the data structures.
 #pragma once
+#include "dstruct/assocarray.h"
 #include "dstruct/bitfld.h"
 #include "dstruct/bytematrix.h"
 #include "dstruct/checksum.h"
