@@ -102,7 +102,9 @@ class KVO_API TFeatMatProps : public TComponent {
   const String& FeatName() const { return FFeatName; }
   void SetFeatName(const String& Value) { FFeatName = Value; }
   TFeatKind FeatKind() const { return FFeatKind; }
-  void SetFeatKind(TFeatKind Value) { FFeatKind = Value; }
+  // A value outside the five kinds (made by a cast) is stored as
+  // fkUndefined, so a kind always names one of them.
+  void SetFeatKind(TFeatKind Value) { FFeatKind = Value <= fkTriState ? Value : fkUndefined; }
   const String& Comment() const { return FComment; }
   void SetComment(const String& Value) { FComment = Value; }
   // Preset values for the caller; not interpreted.
@@ -422,6 +424,21 @@ class KVO_API TFeatureMatrix : public TComponent {
   int32_t Load(const String& FName);
 
  private:
+  static bool FitsSize(int64_t nf, int64_t no);
+  // Sets both counts; everything that allocates happens first, so a
+  // failure (std::bad_alloc) changes nothing. No notification, no checks.
+  void Reshape(int32_t nf, int32_t no);
+  // Reshape within the limits; false (nothing changed) otherwise.
+  bool TrySetSize(int32_t nf, int32_t no);
+  bool InMatrix(int32_t fix, int32_t obj) const;
+  TFeatKind KindOf(int32_t fix) const;
+  const String& Cell(int32_t fix, int32_t obj) const;
+  [[noreturn]] void RaiseUndefined(int32_t fix) const;
+  void CheckText(int32_t fix, const String& FeatVal, bool AllowEmpty) const;
+  void FillWith(int32_t fix, const String& text);
+  void ReadDefinitions(TTextFile& TFile, int32_t n);
+  void ReadValues(TTextFile& TFile);
+
   int32_t FNFeats = 0;
   int32_t FNObjs = 0;
   std::vector<std::unique_ptr<TFeatMatProps>> FFeatProps;
