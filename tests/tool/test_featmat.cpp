@@ -14,9 +14,9 @@ namespace kvo::testing {
 namespace {
 
 using ::testing::EndsWith;
-using ::testing::StartsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 struct Feat {
   int num;
