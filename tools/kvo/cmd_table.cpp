@@ -57,31 +57,6 @@ bool EndsWithXml(const std::string& name) {
 
 // ---- Writing ------------------------------------------------------------------------
 
-// A write-only library stream over a std::ostream, for the table's XML
-// writer. Errors of the ostream (a write error on standard output, a
-// failed save) pass through as they are.
-class OstreamStream : public TStream {
- public:
-  explicit OstreamStream(std::ostream& os) : os_(os) {}
-  int32_t Read(void*, int32_t) override { throw EReadError(u"Stream read error"); }
-  int32_t Write(const void* Buffer, int32_t Count) override {
-    if (Count <= 0) return 0;
-    os_.write(static_cast<const char*>(Buffer), Count);
-    pos_ += Count;
-    return Count;
-  }
-  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override {
-    const int64_t to = Origin == soBeginning ? Offset : pos_ + Offset;
-    if (to != pos_) throw EStreamError(u"Stream cannot seek");
-    return pos_;
-  }
-  int64_t Size() const override { return pos_; }
-
- private:
-  std::ostream& os_;
-  int64_t pos_ = 0;
-};
-
 void WriteXml(std::ostream& os, const TStringArray& t, const std::string& name,
               const std::string& id) {
   OstreamStream s(os);

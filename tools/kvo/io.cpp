@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <ostream>
 #include <streambuf>
 
+#include "platform/exceptions.h"
 #include "platform/fileio.h"
 #include "platform/savefile.h"
 #include "platform/streams.h"
@@ -217,6 +220,50 @@ std::string Input::ReadAll() {
   char buf[64 * 1024];
   while (const size_t n = Read(buf, sizeof buf)) all.append(buf, n);
   return all;
+}
+
+FileByName::FileByName(Input& in) {
+  if (in.size() >= 0) {
+    path_ = "/proc/self/fd/" + std::to_string(in.fd());
+    return;
+  }
+  MakeMemoryFile(in.name());
+  char buf[64 * 1024];
+  while (const size_t n = in.Read(buf, sizeof buf)) Append(in.name(), buf, n);
+}
+
+FileByName::FileByName(const std::string& name, std::string_view bytes) {
+  MakeMemoryFile(name);
+  Append(name, bytes.data(), bytes.size());
+}
+
+FileByName::~FileByName() {
+  if (memfd_ >= 0) ::close(memfd_);
+}
+
+void FileByName::MakeMemoryFile(const std::string& name) {
+  memfd_ = ::memfd_create("kvo-input", MFD_CLOEXEC);
+  if (memfd_ < 0) throw InputError(name + ": " + std::strerror(errno));
+  path_ = "/proc/self/fd/" + std::to_string(memfd_);
+}
+
+void FileByName::Append(const std::string& name, const char* p, size_t n) {
+  if (const int err = WriteAll(memfd_, p, n)) throw InputError(name + ": " + std::strerror(err));
+}
+
+int32_t OstreamStream::Read(void*, int32_t) { throw EReadError(u"Stream read error"); }
+
+int32_t OstreamStream::Write(const void* Buffer, int32_t Count) {
+  if (Count <= 0) return 0;
+  os_.write(static_cast<const char*>(Buffer), Count);
+  pos_ += Count;
+  return Count;
+}
+
+int64_t OstreamStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  const int64_t to = Origin == soBeginning ? Offset : pos_ + Offset;
+  if (to != pos_) throw EStreamError(u"Stream cannot seek");
+  return pos_;
 }
 
 bool LineReader::Next(std::string_view& line) {

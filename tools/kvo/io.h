@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/streams.h"
 #include "platform/strings.h"
 
 namespace kvo::tool {
@@ -78,6 +79,47 @@ class Input {
   std::string name_;
   int fd_ = -1;
   int64_t size_ = -1;
+};
+
+// A name under which the library's readers, which open files by name, read
+// an input: a regular file is opened again through its descriptor
+// (/proc/self/fd/N), so it is read where it lies; anything else (a pipe, a
+// terminal) is first copied, as it arrives, into an anonymous file in
+// memory. Bytes already held in memory go into such a file too, so standard
+// input never needs a temporary file on the disk. Raises InputError
+// "NAME: reason". The name is valid while the object lives.
+class FileByName {
+ public:
+  explicit FileByName(Input& in);
+  FileByName(const std::string& name, std::string_view bytes);
+  ~FileByName();
+  FileByName(const FileByName&) = delete;
+  FileByName& operator=(const FileByName&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  void MakeMemoryFile(const std::string& name);
+  void Append(const std::string& name, const char* p, size_t n);
+  int memfd_ = -1;
+  std::string path_;
+};
+
+// A write-only library stream over a std::ostream, for the library's
+// writers that want a TStream (TTextFile::RewriteStream). Errors of the
+// ostream (a write error on standard output, a failed save) pass through as
+// they are; a seek that would move the position raises EStreamError.
+class OstreamStream : public TStream {
+ public:
+  explicit OstreamStream(std::ostream& os) : os_(os) {}
+  int32_t Read(void*, int32_t) override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t Size() const override { return pos_; }
+
+ private:
+  std::ostream& os_;
+  int64_t pos_ = 0;
 };
 
 // Reads an input line by line as it arrives, in memory bounded by the

@@ -97,111 +97,6 @@ class TableBuilder {
   int64_t rows_ = 0, cols_ = 0, altered_ = 0;
 };
 
-// Splits CSV text into records as its bytes arrive. The separator, quotes
-// and line ends are ASCII, so working on bytes never cuts a UTF-8 sequence.
-// Rules: one record per line (LF, CR LF or a lone CR); blank lines hold no
-// record; a field that begins with '"' runs to the next lone '"' (a '""'
-// inside stands for '"') and may hold separators and line ends; text after
-// the closing quote belongs to the same field.
-class CsvParser {
- public:
-  using Sink = std::function<void(const std::vector<std::string>&, int64_t line)>;
-  CsvParser(char sep, Sink sink) : sep_(sep), sink_(std::move(sink)) {}
-
-  void Feed(const char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) Put(p[i]);
-  }
-  // Ends the input; false when a quoted field never ended (its first line
-  // is then quoteLine()).
-  bool Finish() {
-    switch (state_) {
-      case kQuoted: return false;
-      case kRecordStart: return true;
-      default: EndRecord(); return true;
-    }
-  }
-  int64_t quoteLine() const { return quoteLine_; }
-
- private:
-  enum State { kRecordStart, kFieldStart, kUnquoted, kQuoted, kQuoteSeen };
-
-  void Put(char c) {
-    // Line numbers for messages: LF, CR LF and a lone CR each end a line.
-    const bool lineEnd = c == '\r' || (c == '\n' && !prevCR_);
-    prevCR_ = c == '\r';
-    switch (state_) {
-      case kRecordStart:
-        if (c == '\r' || c == '\n') break;  // a blank line
-        recordLine_ = line_;
-        state_ = kFieldStart;
-        [[fallthrough]];
-      case kFieldStart:
-        if (c == '"') {
-          state_ = kQuoted;
-          quoteLine_ = line_;
-          break;
-        }
-        state_ = kUnquoted;
-        [[fallthrough]];
-      case kUnquoted: Unquoted(c); break;
-      case kQuoted:
-        if (c == '"') {
-          state_ = kQuoteSeen;
-        } else {
-          Add(c);
-        }
-        break;
-      case kQuoteSeen:
-        if (c == '"') {
-          Add('"');
-          state_ = kQuoted;
-          break;
-        }
-        state_ = kUnquoted;
-        Unquoted(c);
-        break;
-    }
-    if (lineEnd) ++line_;
-  }
-
-  // A character outside quotes: a separator, a line end or text.
-  void Unquoted(char c) {
-    if (c == sep_) {
-      EndField();
-      state_ = kFieldStart;
-    } else if (c == '\r' || c == '\n') {
-      EndRecord();
-    } else {
-      Add(c);
-    }
-  }
-
-  // A field keeps at most the bytes of 256 four-byte characters: enough to
-  // know that a longer one does not fit a cell and to keep the first 255
-  // characters of any text, so one huge field cannot take all memory.
-  void Add(char c) {
-    if (field_.size() < 4 * (kMaxCellChars + 1)) field_ += c;
-  }
-  void EndField() {
-    fields_.push_back(std::move(field_));
-    field_.clear();
-  }
-  void EndRecord() {
-    EndField();
-    sink_(fields_, recordLine_);
-    fields_.clear();
-    state_ = kRecordStart;
-  }
-
-  char sep_;
-  Sink sink_;
-  State state_ = kRecordStart;
-  std::string field_;
-  std::vector<std::string> fields_;
-  int64_t line_ = 1, recordLine_ = 1, quoteLine_ = 1;
-  bool prevCR_ = false;
-};
-
 void AppendLatin1AsUtf8(std::string& out, std::string_view latin1) {
   for (const char ch : latin1) {
     const auto b = static_cast<unsigned char>(ch);
@@ -214,8 +109,15 @@ void AppendLatin1AsUtf8(std::string& out, std::string_view latin1) {
   }
 }
 
-void AppendCsvField(std::string& line, std::string_view latin1, char sep) {
-  if (latin1.find_first_of(std::string{sep, '"', '\r', '\n'}) == std::string_view::npos) {
+bool NeedsQuotes(std::string_view text, char sep) {
+  for (const char c : text)
+    if (c == sep || c == '"' || c == '\r' || c == '\n') return true;
+  return false;
+}
+
+// A cell's field: its Latin-1 characters written as UTF-8.
+void AppendLatin1Field(std::string& line, std::string_view latin1, char sep) {
+  if (!NeedsQuotes(latin1, sep)) {
     AppendLatin1AsUtf8(line, latin1);
     return;
   }
@@ -228,6 +130,136 @@ void AppendCsvField(std::string& line, std::string_view latin1, char sep) {
 }
 
 }  // namespace
+
+// ---- CSV records ----------------------------------------------------------------------
+
+void CsvRecordReader::Feed(const char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) Put(p[i]);
+}
+
+bool CsvRecordReader::Finish() {
+  switch (state_) {
+    case kQuoted: return false;
+    case kRecordStart: return true;
+    default: EndRecord(); return true;
+  }
+}
+
+void CsvRecordReader::Put(char c) {
+  // Line numbers for messages: LF, CR LF and a lone CR each end a line.
+  const bool lineEnd = c == '\r' || (c == '\n' && !prevCR_);
+  prevCR_ = c == '\r';
+  switch (state_) {
+    case kRecordStart:
+      if (c == '\r' || c == '\n') break;  // a blank line
+      recordLine_ = line_;
+      state_ = kFieldStart;
+      [[fallthrough]];
+    case kFieldStart:
+      if (c == '"') {
+        state_ = kQuoted;
+        quoteLine_ = line_;
+        break;
+      }
+      state_ = kUnquoted;
+      [[fallthrough]];
+    case kUnquoted: Unquoted(c); break;
+    case kQuoted:
+      if (c == '"') {
+        state_ = kQuoteSeen;
+      } else {
+        Add(c);
+      }
+      break;
+    case kQuoteSeen:
+      if (c == '"') {
+        Add('"');
+        state_ = kQuoted;
+        break;
+      }
+      state_ = kUnquoted;
+      Unquoted(c);
+      break;
+  }
+  if (lineEnd) ++line_;
+}
+
+// A character outside quotes: a separator, a line end or text.
+void CsvRecordReader::Unquoted(char c) {
+  if (c == sep_) {
+    EndField();
+    state_ = kFieldStart;
+  } else if (c == '\r' || c == '\n') {
+    EndRecord();
+  } else {
+    Add(c);
+  }
+}
+
+void CsvRecordReader::EndField() {
+  fields_.push_back(std::move(field_));
+  field_.clear();
+}
+
+void CsvRecordReader::EndRecord() {
+  EndField();
+  sink_(fields_, recordLine_);
+  fields_.clear();
+  state_ = kRecordStart;
+}
+
+int64_t ReadCsvRecords(const std::string& name, const ByteSource& read, int64_t size, char sep,
+                       size_t maxFieldBytes, const CsvRecordReader::Sink& sink) {
+  int64_t records = 0;
+  CsvRecordReader parser(
+      sep,
+      [&](const std::vector<std::string>& fields, int64_t line) {
+        sink(fields, line);
+        ++records;
+      },
+      maxFieldBytes);
+  std::optional<Progress> progress;
+  if (size > kProgressFrom) progress.emplace(name, size);
+  std::unique_ptr<char[]> buf(new char[kReadBlock]);
+  int64_t done = 0;
+  bool first = true;
+  for (;;) {
+    size_t n = read(buf.get(), kReadBlock);
+    // A UTF-8 byte-order mark at the start is no text; a pipe may deliver
+    // it in pieces.
+    while (first && n > 0 && n < 3 && std::memcmp(buf.get(), "\xEF\xBB\xBF", n) == 0) {
+      const size_t more = read(buf.get() + n, kReadBlock - n);
+      if (more == 0) break;
+      n += more;
+    }
+    if (n == 0) break;
+    size_t skip = 0;
+    if (first && n >= 3 && std::memcmp(buf.get(), "\xEF\xBB\xBF", 3) == 0) skip = 3;
+    first = false;
+    parser.Feed(buf.get() + skip, n - skip);
+    done += static_cast<int64_t>(n);
+    if (progress) progress->Update(done);
+  }
+  if (!parser.Finish())
+    throw TableError(name + ": the quoted field that starts on line " +
+                     std::to_string(parser.quoteLine()) + " never ends");
+  return records;
+}
+
+void AppendCsvField(std::string& line, std::string_view utf8, char sep) {
+  if (!NeedsQuotes(utf8, sep)) {
+    line += utf8;
+    return;
+  }
+  line += '"';
+  for (const char c : utf8) {
+    if (c == '"') line += '"';
+    line += c;
+  }
+  line += '"';
+}
+
+// ---- Tables ---------------------------------------------------------------------------
 
 std::string Misfit(size_t chars, uint32_t wide) {
   if (wide != 0) {
@@ -256,7 +288,7 @@ void WriteCsv(std::ostream& os, const TStringArray& t, char sep, bool withCol0,
     line.clear();
     for (int32_t c = first; c <= t.NrOfColumns(); ++c) {
       if (c > first) line += sep;
-      AppendCsvField(line, t.GetString(c, r), sep);
+      AppendLatin1Field(line, t.GetString(c, r), sep);
     }
     // An empty line would be skipped when read back: say "one empty field".
     if (line.empty()) line = "\"\"";
@@ -269,34 +301,13 @@ void WriteCsv(std::ostream& os, const TStringArray& t, char sep, bool withCol0,
 int64_t LoadCsv(const std::string& name, const ByteSource& read, int64_t size, char sep, bool col0,
                 bool lossy, TStringArray& t) {
   TableBuilder builder(t, name, lossy);
-  CsvParser parser(sep, [&](const std::vector<std::string>& fields, int64_t line) {
-    builder.AddRow(fields, col0 ? 0 : 1, line);
-  });
-  std::optional<Progress> progress;
-  if (size > kProgressFrom) progress.emplace(name, size);
-  std::unique_ptr<char[]> buf(new char[kReadBlock]);
-  int64_t done = 0;
-  bool first = true;
-  for (;;) {
-    size_t n = read(buf.get(), kReadBlock);
-    // A UTF-8 byte-order mark at the start is no text; a pipe may deliver
-    // it in pieces.
-    while (first && n > 0 && n < 3 && std::memcmp(buf.get(), "\xEF\xBB\xBF", n) == 0) {
-      const size_t more = read(buf.get() + n, kReadBlock - n);
-      if (more == 0) break;
-      n += more;
-    }
-    if (n == 0) break;
-    size_t skip = 0;
-    if (first && n >= 3 && std::memcmp(buf.get(), "\xEF\xBB\xBF", 3) == 0) skip = 3;
-    first = false;
-    parser.Feed(buf.get() + skip, n - skip);
-    done += static_cast<int64_t>(n);
-    if (progress) progress->Update(done);
-  }
-  if (!parser.Finish())
-    throw TableError(name + ": the quoted field that starts on line " +
-                     std::to_string(parser.quoteLine()) + " never ends");
+  // A field keeps at most the bytes of 256 four-byte characters: enough to
+  // know that a longer one does not fit a cell and to keep the first 255
+  // characters of any text.
+  ReadCsvRecords(name, read, size, sep, 4 * (kMaxCellChars + 1),
+                 [&](const std::vector<std::string>& fields, int64_t line) {
+                   builder.AddRow(fields, col0 ? 0 : 1, line);
+                 });
   if (!builder.Finish()) throw TableError(name + ": holds no rows");
   return builder.altered();
 }

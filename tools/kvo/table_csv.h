@@ -1,5 +1,6 @@
-// The CSV side of `kvo table`: the rule a cell text must meet, the CSV
-// reader that fills a table as the bytes arrive, and the CSV writer.
+// CSV for the kvo tool: the record reader and the field writer every command
+// shares, and the table side of `kvo table`: the rule a cell text must meet,
+// the reader that fills a table as the bytes arrive, and the writer.
 //
 // Decisions:
 // - A cell holds at most 255 characters U+0000 .. U+00FF. A text that does
@@ -23,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dstruct/stringarray.h"
 #include "tools/kvo/io.h"
@@ -52,11 +54,72 @@ std::string Misfit(size_t chars, uint32_t wide);
 // Hands out up to `n` bytes into the buffer; 0 at the end of the input.
 using ByteSource = std::function<size_t(char* buffer, size_t n)>;
 
-// Reads CSV from `read` into `t` (cleared first). Rules: one record per
-// line (LF, CR LF or a lone CR); blank lines hold no record; a field that
-// begins with '"' runs to the next lone '"' (a '""' inside stands for '"')
-// and may hold separators and line ends; text after the closing quote
-// belongs to the same field. The first field of a record goes to column 0
+// ---- CSV records ------------------------------------------------------------
+//
+// The record level of CSV, shared by every command that reads or writes it.
+// Rules: one record per line (LF, CR LF or a lone CR); blank lines hold no
+// record; a field that begins with '"' runs to the next lone '"' (a '""'
+// inside stands for '"') and may hold separators and line ends; text after
+// the closing quote belongs to the same field. Fields are handed out as the
+// bytes they hold (UTF-8 as written; decoding is the caller's choice). The
+// separator, quotes and line ends are ASCII, so working on bytes never cuts
+// a UTF-8 sequence.
+
+// Splits CSV text into records as its bytes arrive.
+class CsvRecordReader {
+ public:
+  // Receives each record: its fields and the line it starts on (1-based).
+  using Sink = std::function<void(const std::vector<std::string>& fields, int64_t line)>;
+  // `maxFieldBytes` > 0 keeps at most that many bytes of a field (the rest
+  // is dropped), so that a reader with its own size limit needs only to see
+  // that a field is too long, and one huge field cannot take all memory; 0
+  // keeps every byte.
+  CsvRecordReader(char sep, Sink sink, size_t maxFieldBytes = 0)
+      : sep_(sep), maxField_(maxFieldBytes), sink_(std::move(sink)) {}
+
+  void Feed(const char* p, size_t n);
+  // Ends the input, handing out a last record without a line end; false
+  // when a quoted field never ended (its first line is then quoteLine()).
+  bool Finish();
+  int64_t quoteLine() const { return quoteLine_; }
+
+ private:
+  enum State { kRecordStart, kFieldStart, kUnquoted, kQuoted, kQuoteSeen };
+  void Put(char c);
+  void Unquoted(char c);
+  void Add(char c) {
+    if (maxField_ == 0 || field_.size() < maxField_) field_ += c;
+  }
+  void EndField();
+  void EndRecord();
+
+  char sep_;
+  size_t maxField_;
+  Sink sink_;
+  State state_ = kRecordStart;
+  std::string field_;
+  std::vector<std::string> fields_;
+  int64_t line_ = 1, recordLine_ = 1, quoteLine_ = 1;
+  bool prevCR_ = false;
+};
+
+// Reads all of `read` as CSV records into `sink`, in blocks, as they
+// arrive. A UTF-8 byte-order mark at the start is no text. `name` names the
+// input in messages; `size` is its size when known (-1 otherwise): above
+// kProgressFrom a progress bar is drawn. Raises TableError "NAME: the quoted
+// field that starts on line N never ends"; errors of the source and the
+// sink pass through. Returns the number of records.
+int64_t ReadCsvRecords(const std::string& name, const ByteSource& read, int64_t size, char sep,
+                       size_t maxFieldBytes, const CsvRecordReader::Sink& sink);
+
+// Appends one field to a CSV line: as it is, or quoted ('"' doubled) when it
+// holds the separator, '"', CR or LF.
+void AppendCsvField(std::string& line, std::string_view utf8, char sep);
+
+// ---- Tables -----------------------------------------------------------------
+
+// Reads CSV from `read` into `t` (cleared first), by the record rules
+// above. The first field of a record goes to column 0
 // with `col0`, else to column 1; the table gets as many columns as the
 // longest record has fields. `name` names the input in messages; `size` is
 // its size when known (-1 otherwise), which decides the progress bar

@@ -1,12 +1,7 @@
 // The XML input of `kvo table`; see table_xml.h.
 #include "tools/kvo/table_xml.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -271,19 +266,8 @@ void ScanXmlCells(std::string_view x, const std::string& id,
 
 int64_t LoadXml(const std::string& name, const std::string& bytes, const std::string& id,
                 bool lossy, TStringArray& t) {
-  const int fd = ::memfd_create("kvo-table", MFD_CLOEXEC);
-  if (fd < 0) throw TableError(name + ": " + std::strerror(errno));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  for (size_t at = 0; at < bytes.size();) {
-    const ssize_t w = ::write(fd, bytes.data() + at, bytes.size() - at);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) throw TableError(name + ": " + std::strerror(w < 0 ? errno : ENOSPC));
-    at += static_cast<size_t>(w);
-  }
-  if (!t.LoadFromXMLFile(FromUtf8("/proc/self/fd/" + std::to_string(fd)), FromUtf8(id)))
+  const FileByName file(name, bytes);
+  if (!t.LoadFromXMLFile(FromUtf8(file.path()), FromUtf8(id)))
     throw TableError(name + ": holds no valid table" +
                      (id.empty() ? std::string() : " with dataid '" + id + "'"));
   // The cells whose text does not fit, by address, in file order; a later
