@@ -290,7 +290,11 @@ void BM_Load_TTextFileReadLnOnly(benchmark::State& state) {
     kvo::TTextFile f(name);
     f.Reset();
     size_t chars = 0;
-    while (!f.Eof()) chars += f.ReadLn().size();
+    kvo::String line;
+    while (!f.Eof()) {
+      f.ReadLn(line);
+      chars += line.size();
+    }
     benchmark::DoNotOptimize(chars);
   }
   state.SetItemsProcessed(state.iterations() * kObjs * kFeats);

@@ -2,7 +2,6 @@
 #include "dstruct/featmatrix.h"
 
 #include <algorithm>
-#include <charconv>
 #include <new>
 #include <stdexcept>
 
@@ -100,29 +99,6 @@ bool BuildName(const String& Template, int32_t index, int32_t num, double now, S
     }
     at = close + 2;
   }
-}
-
-// The value of a plain decimal text: digits with a point, an optional
-// leading "-", no exponent, no blanks (what SetFeatValDouble stores for most
-// values). Such a text always passes the number test (only an exponent can
-// fail it once a digit is there), and StrToFloat gives it the value
-// std::from_chars gives its ASCII copy, correctly rounded; this reads it
-// without the general scanner. False, with nothing read, for any other
-// text, which then takes the general way.
-bool PlainDecimal(const String& s, double& v) {
-  constexpr size_t kMax = 32;
-  const size_t n = s.size();
-  if (n == 0 || n > kMax) return false;
-  char buf[kMax];
-  bool plain = true;
-  for (size_t i = 0; i < n; ++i) {
-    const Char c = s[i];
-    plain &= (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
-    buf[i] = static_cast<char>(c);
-  }
-  if (!plain) return false;
-  const auto r = std::from_chars(buf, buf + n, v, std::chars_format::fixed);
-  return r.ec == std::errc() && r.ptr == buf + n;
 }
 
 }  // namespace
@@ -310,11 +286,16 @@ int64_t TFeatureMatrix::GetFeatValInt(int32_t fix, int32_t obj) const {
 double TFeatureMatrix::GetFeatValDouble(int32_t fix, int32_t obj) const {
   if (!InMatrix(fix, obj)) return 0;
   const String& s = Cell(fix, obj);
+  // Every text StrToFloat reads whole also passes the number test unless
+  // its exponent is too large for it, so the conversion comes first and
+  // the test runs only where it can decide something.
   double v;
-  if (PlainDecimal(s, v)) return v;
+  const bool converted = TryStrToFloat(s, v);
+  if (converted && std::none_of(s.begin(), s.end(), [](Char c) { return (c | 0x20) == u'e'; }))
+    return v;
   if (!IsNumberPrefix(s, npmPoint, true))
     throw EKVODStructError(this, u"feature is not a floating point number");
-  return StrToFloat(s);
+  return converted ? v : StrToFloat(s);
 }
 
 TTriState TFeatureMatrix::GetFeatValTriState(int32_t fix, int32_t obj) const {

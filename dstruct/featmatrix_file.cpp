@@ -151,9 +151,10 @@ void TFeatureMatrix::Save(const String& FName) const {
 void TFeatureMatrix::ReadDefinitions(TTextFile& TFile, int32_t n) {
   std::vector<PropRecord> records;
   const int64_t lines = int64_t{6} * n;
+  String rest;
   for (int64_t k = 0; k < lines; ++k) {
     const int32_t fix = TFile.ReadInteger();
-    const String rest = TFile.ReadLn();
+    TFile.ReadLn(rest);
     if (fix < 1 || fix > n) throw BadFile{};
     const StringView line = TrimBlanks(rest);
     const size_t blank = line.find(u' ');
@@ -193,26 +194,16 @@ void TFeatureMatrix::ReadDefinitions(TTextFile& TFile, int32_t n) {
 // Reads value lines up to the end of the file or the first empty line or
 // line beginning with "#" (consumed).
 void TFeatureMatrix::ReadValues(TTextFile& TFile) {
+  String line;  // one buffer for every line
   for (;;) {
-    String line = TFile.ReadLn();  // empty at the end of the file
+    TFile.ReadLn(line);  // empty at the end of the file
     if (line.empty() || line[0] == u'#') return;
     int32_t pos = 1;
     const int32_t fix = ReadIntegerAt(line, pos);
     const int32_t obj = ReadIntegerAt(line, pos);
     if (!InMatrix(fix, obj)) throw BadFile{};
-    // A value too long for the cell's own room takes over the line's
-    // memory, trimmed in place, instead of a copy.
-    size_t b = static_cast<size_t>(pos - 1), e = line.size();
-    while (b < e && line[b] == u' ') ++b;
-    while (e > b && line[e - 1] == u' ') --e;
-    String& cell = FFeatVals[fix - 1][obj - 1];
-    if (e - b <= cell.capacity()) {
-      cell.assign(line, b, e - b);  // a short value fits the cell as it is
-    } else {
-      line.erase(e);
-      line.erase(0, b);
-      cell = std::move(line);
-    }
+    const StringView value = TrimBlanks(StringView(line).substr(static_cast<size_t>(pos - 1)));
+    FFeatVals[fix - 1][obj - 1].assign(value);
   }
 }
 
@@ -221,8 +212,9 @@ int32_t TFeatureMatrix::LoadFromOpenFile(TTextFile& TFile) {
   int32_t result = -1;
   bool defined = false;
   try {
+    String line;
     while (!TFile.Eof()) {
-      const String line = TFile.ReadLn();
+      TFile.ReadLn(line);
       if (line.empty() || line[0] != u'#') continue;
       const size_t blank = line.find(u' ');
       if (blank == String::npos) continue;

@@ -139,8 +139,12 @@ int32_t ReadIntegerAt(StringView S, int32_t& Pos) {
   bool negative = false;
   if (S[i] == u'+' || S[i] == u'-') negative = S[i++] == u'-';
   constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+  // Ten digits cannot overflow 64 bits; the clamp is needed only beyond.
   int64_t value = 0;
+  const size_t plain = std::min(S.size(), i + 10);
+  for (; i < plain && IsDigit(S[i]); ++i) value = value * 10 + (S[i] - u'0');
   for (; i < S.size() && IsDigit(S[i]); ++i) value = std::min(value * 10 + (S[i] - u'0'), kLimit);
+  value = std::min(value, kLimit);
   Pos = static_cast<int32_t>(i + 1);
   if (negative) return static_cast<int32_t>(-value);
   return static_cast<int32_t>(std::min(value, kLimit - 1));

@@ -89,6 +89,31 @@ DecimalScan ScanDecimalIn(std::basic_string_view<C> t, size_t pos) {
   r.End = pos;
   const size_t n = t.size();
   if (pos >= n) return r;
+  // Fast path for the common short number without exponent ("-12.375"):
+  // at most 32 characters of digits and points, copied and converted in
+  // one pass. Without an exponent such a number can neither overflow nor
+  // underflow. Whatever it does not settle (a second point, an exponent, a
+  // longer text) takes the general way below.
+  {
+    char buf[32];
+    size_t k = pos, len = 0;
+    if (t[k] == C('-')) buf[len++] = '-', ++k;
+    while (k < n && len < sizeof buf && ((t[k] >= C('0') && t[k] <= C('9')) || t[k] == C('.'))) {
+      buf[len++] = static_cast<char>(t[k++]);
+    }
+    const bool ends = k == n || !(t[k] == C('e') || t[k] == C('E') || t[k] == C('.') ||
+                                  (t[k] >= C('0') && t[k] <= C('9')));
+    if (ends && len > 0) {
+      double v;
+      const auto res = std::from_chars(buf, buf + len, v, std::chars_format::fixed);
+      if (res.ec == std::errc() && res.ptr == buf + len) {
+        r.Value = v;
+        r.End = k;
+        r.Ok = true;
+        return r;
+      }
+    }
+  }
   auto digit = [&](size_t k) { return k < n && t[k] >= C('0') && t[k] <= C('9'); };
   size_t i = pos;
   const bool negative = t[i] == C('-');

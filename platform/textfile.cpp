@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +27,26 @@ constexpr Char kCR = 13, kLF = 10, kCtrlZ = 26;
 constexpr size_t kMaxToken = 255;
 
 bool IsBlank(Char c) { return c == u' ' || c == u'\t'; }
+// The length of the leading run of bytes in [p, end) that are plain ASCII
+// and no line end (not CR, not LF, below 0x80). Eight bytes are tested at
+// once: a byte's flag is set when it is CR, LF or has its top bit, and the
+// lowest flag is exact (the borrow of the zero-byte test only reaches bytes
+// above a true hit).
+size_t PlainAsciiRun(const unsigned char* p, const unsigned char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const unsigned char* const start = p;
+  while (end - p >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    const uint64_t cr = w ^ (kOnes * 13), lf = w ^ (kOnes * 10);
+    const uint64_t hit = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf) | w) & kHigh;
+    if (hit != 0) return static_cast<size_t>(p - start) + (std::countr_zero(hit) >> 3);
+    p += 8;
+  }
+  while (p < end && *p < 0x80 && *p != 13 && *p != 10) ++p;
+  return static_cast<size_t>(p - start);
+}
+
 bool IsSpace(Char c) { return c == u' ' || c == u'\t' || c == kCR || c == kLF; }
 
 String OwnMessage(int code) {
@@ -257,34 +279,51 @@ bool TTextFile::Peek(Char& c) {
 }
 
 String TTextFile::ReadLn() {
-  CheckInput();
   String line;
+  ReadLn(line);
+  return line;
+}
+
+void TTextFile::ReadLn(String& Line) {
+  CheckInput();
+  Line.clear();
   Char c;
   for (;;) {
     if (FQIdx < FQLen) {
       c = FQueue[FQIdx++];
     } else {
-      // Fast path: take a run of plain ASCII bytes straight from the buffer.
-      if (FInPos == FInLen && !Refill()) return line;
+      // Fast path: take a run of plain ASCII bytes straight from the buffer,
+      // widened in one loop into the line's own storage.
+      if (FInPos == FInLen && !Refill()) return;
       const size_t start = FInPos;
-      while (FInPos < FInLen) {
-        const unsigned char b = FIn[FInPos];
-        if (b >= 0x80 || b == kCR || b == kLF) break;
-        ++FInPos;
-      }
-      line.append(FIn.begin() + static_cast<ptrdiff_t>(start),
-                  FIn.begin() + static_cast<ptrdiff_t>(FInPos));
+      const size_t run = PlainAsciiRun(FIn.data() + start, FIn.data() + FInLen);
+      FInPos += run;
+      const size_t old = Line.size();
+      Line.resize(old + run);
+      const unsigned char* from = FIn.data() + start;
+      Char* to = Line.data() + old;
+      for (size_t i = 0; i < run; ++i) to[i] = from[i];
       if (FInPos == FInLen) continue;
-      if (!DecodeNext()) return line;
+      // A line end within the buffer is taken here; one whose CR LF pair a
+      // buffer boundary splits goes the general way below.
+      if (FIn[FInPos] == kLF) {
+        ++FInPos;
+        return;
+      }
+      if (FIn[FInPos] == kCR && FInPos + 1 < FInLen) {
+        FInPos += FIn[FInPos + 1] == kLF ? 2 : 1;
+        return;
+      }
+      if (!DecodeNext()) return;
       c = FQueue[FQIdx++];
     }
-    if (c == kLF) return line;
+    if (c == kLF) return;
     if (c == kCR) {
       Char next;
       if (Peek(next) && next == kLF) Skip();
-      return line;
+      return;
     }
-    line.push_back(c);
+    Line.push_back(c);
   }
 }
 
@@ -368,7 +407,23 @@ bool TTextFile::SeekEoln() {
 
 void TTextFile::Write(StringView Text) {
   CheckOutput();
-  for (const Char c : Text) {
+  size_t i = 0;
+  while (i < Text.size()) {
+    // Fast path: a run of ASCII characters is narrowed in one loop straight
+    // into the output buffer.
+    if (FHighSurrogate == 0 && Text[i] < 0x80) {
+      size_t end = i;
+      const size_t limit = std::min(Text.size(), i + (BufferSize - FOut.size()));
+      while (end < limit && Text[end] < 0x80) ++end;
+      const size_t old = FOut.size();
+      FOut.resize(old + (end - i));
+      char* to = FOut.data() + old;
+      for (size_t k = i; k < end; ++k) *to++ = static_cast<char>(Text[k]);
+      i = end;
+      if (FOut.size() >= BufferSize) FlushBuffer();
+      continue;
+    }
+    const Char c = Text[i++];
     if (FHighSurrogate != 0) {
       if (c >= 0xDC00 && c <= 0xDFFF) {
         AppendUtf8(FOut, 0x10000 + ((static_cast<uint32_t>(FHighSurrogate) - 0xD800) << 10) +

@@ -109,6 +109,13 @@ class KVO_API TTextFile {
   // string (no error), so a file's last line needs no line end.
   String ReadLn();
 
+  // ReadLn (into a string)
+  //
+  // The same, into Line (replacing its content): a loop that reads many
+  // lines into one string reuses its storage instead of allocating a new
+  // string per line.
+  void ReadLn(String& Line);
+
   // ReadChar
   //
   // Reads one character (one UTF-16 code unit), line-end characters

@@ -93,6 +93,42 @@ TEST(TextFile, LinesCrossingTheBufferAreWhole) {
   EXPECT_EQ(f.ReadChar(), u'\x1A');  // at the end: Ctrl-Z, no error
 }
 
+TEST(TextFile, LineEndsAndWideBytesAtEveryOffsetOfAWord) {
+  // The line reader tests eight bytes at a time: a line end or a non-ASCII
+  // byte must be found at whichever offset it stands, and a reused string
+  // is replaced, not appended to.
+  TempDir tmp;
+  const std::string ends[] = {"\n", "\r\n", "\r", "\xC3\xA9\n", "\xE9\n"};
+  for (size_t offset = 0; offset < 17; ++offset) {
+    for (const std::string& end : ends) {
+      SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(end.size()));
+      const std::string head(offset, 'a');
+      Spit(tmp.file("w"), head + end + "tail");
+      TTextFile f(FromUtf8(tmp.file("w")));
+      f.Reset();
+      String line = u"left over";
+      f.ReadLn(line);
+      EXPECT_EQ(line, FromUtf8(head + end.substr(0, end.find_first_of("\r\n"))));
+      f.ReadLn(line);
+      EXPECT_EQ(line, u"tail");
+    }
+  }
+}
+
+TEST(TextFile, AsciiRunsAcrossBufferFlushes) {
+  TempDir tmp;
+  const String name = FromUtf8(tmp.file("ascii.txt"));
+  const String big(2 * TTextFile::BufferSize + 5, u'a');
+  TTextFile f(name);
+  f.Rewrite();
+  f.Write(u"\u00E9");
+  f.Write(big);
+  f.Write(String(1, u'\xD83D'));  // a high surrogate, then an ASCII run
+  f.Write(big);
+  f.Close();
+  EXPECT_EQ(Slurp(tmp.file("ascii.txt")), "\xC3\xA9" + ToUtf8(big) + "\xEF\xBF\xBD" + ToUtf8(big));
+}
+
 TEST(TextFile, ReadCharEolnAndSeeks) {
   TempDir tmp;
   Spit(tmp.file("t"), "ab\r\n  \t\r\n\t 7");
