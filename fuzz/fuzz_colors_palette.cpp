@@ -18,37 +18,6 @@
 
 namespace {
 
-// Scratch files live in memory where the system offers a memory file
-// system: the store-back saves without loss, and its flushes to a disk
-// would cost more than the rest of an input.
-std::string ScratchFolder() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
-
-std::string MakeTemp(const char* tag) {
-  std::string tmpl = ScratchFolder() + "/kvo-fuzz-colors-" + tag + "-XXXXXX";
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) std::abort();
-  ::close(fd);
-  return tmpl;
-}
-
-const std::string& InPath() {
-  static const std::string path = [] {
-    static std::string p = MakeTemp("in");
-    std::atexit([] { std::remove(p.c_str()); });
-    return p;
-  }();
-  return path;
-}
-
-const std::string& OutPath() {
-  static const std::string path = [] {
-    static std::string p = MakeTemp("out");
-    std::atexit([] { std::remove(p.c_str()); });
-    return p;
-  }();
-  return path;
-}
-
 // The largest palette one input may ask the read to make.
 constexpr int32_t kMaxFuzzColors = 4096;
 
@@ -57,14 +26,9 @@ constexpr int32_t kMaxFuzzColors = 4096;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool adjust = (data[0] & 1) != 0;
-  const std::string& path = InPath();
-  {
-    std::remove(path.c_str());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
-  }
+  const std::string& path = ScratchFile(0);
+  if (!WriteFileBytes(path, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)))
+    return 0;
   // One input may declare up to MaxColorArraySize colours, which the read
   // then allocates, notifies and stores back one by one: such inputs run at
   // a few hundred per second and crowd out the rest. The header is read
@@ -98,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ok) return 0;
 
   // What was read stores and reads back unchanged.
-  const kvo::String out = kvo::FromUtf8(OutPath());
+  const kvo::String out = kvo::FromUtf8(ScratchFile(1));
   Check(pal.StoreOnFile(1, pal.Size(), out));
   kvo::TColorArray back;
   Check(back.LoadFromFile(out, true));

@@ -22,45 +22,6 @@
 
 namespace {
 
-std::string ScratchFolder() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
-
-std::string MakeTemp(const char* tag) {
-  std::string tmpl = ScratchFolder() + "/kvo-fuzz-featmat-" + tag + "-XXXXXX";
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) std::abort();
-  ::close(fd);
-  return tmpl;
-}
-
-// Three scratch files, removed at exit.
-const std::string& TempPath(int which) {
-  static std::string paths[3];
-  static const bool made = [] {
-    paths[0] = MakeTemp("in");
-    paths[1] = MakeTemp("out");
-    paths[2] = MakeTemp("again");
-    std::atexit([] {
-      for (const std::string& p : paths) std::remove(p.c_str());
-    });
-    return true;
-  }();
-  (void)made;
-  return paths[which];
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-  std::remove(path.c_str());
-  FILE* f = std::fopen(path.c_str(), "wb");
-  Check(f != nullptr);
-  Check(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-  Check(std::fclose(f) == 0);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 int32_t LoadFrom(const std::string& path, kvo::TFeatureMatrix& m) {
   kvo::TTextFile f(kvo::FromUtf8(path));
   f.Reset();
@@ -103,20 +64,21 @@ bool SameMatrix(const kvo::TFeatureMatrix& a, const kvo::TFeatureMatrix& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  WriteFile(TempPath(0), std::string_view(reinterpret_cast<const char*>(data), size));
+  Check(
+      WriteFileBytes(ScratchFile(0), std::string_view(reinterpret_cast<const char*>(data), size)));
   kvo::TFeatureMatrix m;
   int changes = 0;
   m.SetOnChange([&](kvo::TObject*) { ++changes; });
-  const int32_t r = LoadFrom(TempPath(0), m);
+  const int32_t r = LoadFrom(ScratchFile(0), m);
   Check(r == 0 || r == -1 || r == -2);
   Check(changes == 2);
   if (r == -1) Check(m.NFeatures() == 0 && m.NObjects() == 0);
   if (r != 0) return 0;
-  SaveTo(TempPath(1), m);
+  SaveTo(ScratchFile(1), m);
   kvo::TFeatureMatrix back;
-  Check(LoadFrom(TempPath(1), back) == 0);
+  Check(LoadFrom(ScratchFile(1), back) == 0);
   Check(SameMatrix(m, back));
-  SaveTo(TempPath(2), back);
-  Check(ReadFile(TempPath(1)) == ReadFile(TempPath(2)));
+  SaveTo(ScratchFile(2), back);
+  Check(ReadFileBytes(ScratchFile(1)) == ReadFileBytes(ScratchFile(2)));
   return 0;
 }

@@ -37,49 +37,6 @@
 
 namespace {
 
-// Scratch files live in memory where the system offers a memory file
-// system, so that three files per input do not wait for a disk.
-std::string ScratchFolder() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
-
-std::string MakeTemp(const char* tag) {
-  std::string tmpl = ScratchFolder() + "/kvo-fuzz-strarray-" + tag + "-XXXXXX";
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) std::abort();
-  ::close(fd);
-  return tmpl;
-}
-
-// Three scratch files, removed at exit.
-const std::string& TempPath(int which) {
-  static std::string paths[3];
-  static const bool made = [] {
-    paths[0] = MakeTemp("in");
-    paths[1] = MakeTemp("out");
-    paths[2] = MakeTemp("again");
-    std::atexit([] {
-      for (const std::string& p : paths) std::remove(p.c_str());
-    });
-    return true;
-  }();
-  (void)made;
-  return paths[which];
-}
-
-// Replaces the file by the given bytes. A fresh file each time: truncating a
-// written file makes ext4 flush it on close, which slows every run down.
-bool WriteFile(const std::string& path, std::string_view bytes) {
-  std::remove(path.c_str());
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // ---- Generating mode -------------------------------------------------------------
 
 // The input bytes read one at a time; 0 once they run out.
@@ -358,7 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (steer & 0x40) bytes += "\n</strarray>\n";
   }
   if (!generate && MayDeclareLargeTable(bytes)) return 0;
-  if (!WriteFile(TempPath(0), bytes)) return 0;
+  if (!WriteFileBytes(ScratchFile(0), bytes)) return 0;
 
   // A table with content of its own, so that an unchanged table after a
   // failed read means something.
@@ -375,7 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int changes = 0;
   table.SetOnChange([&changes](kvo::TObject*) { ++changes; });
 
-  kvo::TTextFile in(kvo::FromUtf8(TempPath(0)));
+  kvo::TTextFile in(kvo::FromUtf8(ScratchFile(0)));
   in.Reset();
   const bool ok = table.ReadFromOpenXMLFile(in, id);
   in.Close();
@@ -393,9 +350,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t r = 1; r <= table.NrOfRows(); ++r) Check(table.GetSortOrder(r) == r);
 
   // What was read writes and reads back unchanged.
-  WriteTable(table, TempPath(1), header, id);
+  WriteTable(table, ScratchFile(1), header, id);
   kvo::TStringArray back;
-  kvo::TTextFile out(kvo::FromUtf8(TempPath(1)));
+  kvo::TTextFile out(kvo::FromUtf8(ScratchFile(1)));
   out.Reset();
   Check(back.ReadFromOpenXMLFile(out, id));
   out.Close();
@@ -403,7 +360,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // And the file is a fixed point: writing the table read from it gives the
   // same bytes.
-  WriteTable(back, TempPath(2), header, id);
-  Check(ReadFile(TempPath(1)) == ReadFile(TempPath(2)));
+  WriteTable(back, ScratchFile(2), header, id);
+  Check(ReadFileBytes(ScratchFile(1)) == ReadFileBytes(ScratchFile(2)));
   return 0;
 }

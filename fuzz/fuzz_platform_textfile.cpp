@@ -17,20 +17,6 @@
 
 namespace {
 
-const std::string& TempPath() {
-  static const std::string path = [] {
-    std::string tmpl = "/tmp/kvo-fuzz-textfile-XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    static std::string removeAtExit;
-    removeAtExit = tmpl;
-    std::atexit([] { std::remove(removeAtExit.c_str()); });
-    return tmpl;
-  }();
-  return path;
-}
-
 std::vector<kvo::String> SplitLines(const kvo::String& s) {
   std::vector<kvo::String> lines;
   size_t start = 0;
@@ -47,17 +33,9 @@ std::vector<kvo::String> SplitLines(const kvo::String& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = TempPath();
-  {
-    // A fresh file each time: truncating a written file makes ext4 flush it
-    // to disk on close, which would slow every run down to the disk's pace.
-    std::remove(path.c_str());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return 0;
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  const std::string& path = ScratchFile(0);
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (!WriteFileBytes(path, bytes)) return 0;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   const kvo::String text = kvo::FromUtf8(bytes);
   const kvo::String name = kvo::FromUtf8(path);

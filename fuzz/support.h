@@ -1,11 +1,17 @@
 // Helpers the fuzz targets share.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "dstruct/stringarray.h"
@@ -15,6 +21,46 @@
 // property the target checks does not hold.
 inline void Check(bool ok) {
   if (!ok) std::abort();
+}
+
+// Scratch file `which` (0, 1 or 2) of the running target, made at first
+// use and removed at exit. They live in memory where the system offers a
+// memory file system, so that files written and saved (with their flushes)
+// for every input do not wait for a disk.
+inline const std::string& ScratchFile(int which) {
+  static std::string paths[3];
+  static const bool made = [] {
+    const std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    for (std::string& p : paths) {
+      p = folder + "/kvo-fuzz-XXXXXX";
+      const int fd = ::mkstemp(p.data());
+      if (fd < 0) std::abort();
+      ::close(fd);
+    }
+    std::atexit([] {
+      for (const std::string& p : paths) std::remove(p.c_str());
+    });
+    return true;
+  }();
+  (void)made;
+  return paths[which];
+}
+
+// Replaces the file by the given bytes; false when that fails. A fresh file
+// each time: truncating a written file makes ext4 flush it on close, which
+// slows every run down.
+inline bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+  std::remove(path.c_str());
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The input as a text: each byte one character, or (wide) each pair of
