@@ -62,7 +62,19 @@ String OwnMessage(int code) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool ParseInteger(const std::string& t, int32_t& value) {
+// The whole token must be one decimal number; a magnitude beyond the double
+// range is not a number here (an underflow reads as 0).
+bool ParseDouble(const std::string& t, double& value) {
+  const DecimalScan d = ScanDecimal(std::string_view(t));
+  if (!d.Ok || d.End != t.size() || std::isinf(d.Value)) return false;
+  value = d.Value;
+  return true;
+}
+
+}  // namespace
+
+bool ParseIntegerToken(std::string_view t, int32_t& value) {
+  if (t.size() > kMaxToken) return false;
   size_t i = 0;
   bool neg = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
@@ -92,17 +104,6 @@ bool ParseInteger(const std::string& t, int32_t& value) {
   value = neg ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
   return true;
 }
-
-// The whole token must be one decimal number; a magnitude beyond the double
-// range is not a number here (an underflow reads as 0).
-bool ParseDouble(const std::string& t, double& value) {
-  const DecimalScan d = ScanDecimal(std::string_view(t));
-  if (!d.Ok || d.End != t.size() || std::isinf(d.Value)) return false;
-  value = d.Value;
-  return true;
-}
-
-}  // namespace
 
 TTextFile::~TTextFile() {
   if (FMode != tmClosed) {
@@ -360,7 +361,7 @@ int32_t TTextFile::ReadInteger() {
   std::string token;
   if (!ReadToken(token)) Raise(ioReadBeyondEof);
   int32_t v = 0;
-  if (!ParseInteger(token, v)) Raise(ioInvalidNumber);
+  if (!ParseIntegerToken(token, v)) Raise(ioInvalidNumber);
   return v;
 }
 

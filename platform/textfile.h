@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/export.h"
@@ -38,6 +39,17 @@ inline constexpr int ioFileNotOpen = 103;  // the file is closed
 inline constexpr int ioNotOpenForInput = 104;  // reading a file open for writing
 inline constexpr int ioNotOpenForOutput = 105;  // writing a file open for reading
 inline constexpr int ioInvalidNumber = 106;  // the text read is not a number
+
+// ParseIntegerToken
+//
+// The number rule of TTextFile::ReadInteger for one token already cut out
+// (no blanks): an optional "+" or "-", then decimal digits within the 32-bit
+// signed range, or "$", "0x" or "0X" and at most 32 bits of hexadecimal
+// digits (a two's complement value, so "$FFFFFFFF" is -1), at most 255
+// characters in all. False, with Value unchanged, for any other token. Readers that must agree with
+// ReadInteger on where a file is damaged call it instead of keeping a rule
+// of their own.
+KVO_API bool ParseIntegerToken(std::string_view Token, int32_t& Value);
 
 // How a text file is open.
 enum TTextFileMode : uint8_t { tmClosed, tmInput, tmOutput };

@@ -1,12 +1,14 @@
 // The line pass over a feature-matrix file; see featmat_lines.h.
 #include "tools/kvo/featmat_lines.h"
 
+#include <string>
 #include <string_view>
 
 #include "dstruct/featmatrix.h"
 #include "dstruct/numtext.h"
 #include "platform/ascii.h"
 #include "platform/convert.h"
+#include "platform/textfile.h"
 
 namespace kvo::tool {
 namespace {
@@ -30,40 +32,14 @@ bool SplitAtBlank(StringView s, StringView& head, StringView& tail) {
   return true;
 }
 
-// The number token that begins a property line, read as the text file's
-// numeric input reads it: an optional sign, then decimal digits within the
-// 32-bit range, or "$", "0x" or "0X" and at most 32 bits of hexadecimal
-// digits (a two's complement value); at most 255 characters.
+// The number token that begins a property line, read by the text file's
+// own rule for numeric input; characters outside ASCII are never part of a
+// number.
 bool IndexToken(StringView t, int32_t& value) {
-  if (t.size() > 255) return false;
-  size_t i = 0;
-  bool neg = false;
-  if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) neg = t[i++] == u'-';
-  bool hex = false;
-  if (i < t.size() && t[i] == u'$') {
-    hex = true;
-    i += 1;
-  } else if (i + 1 < t.size() && t[i] == u'0' && (t[i + 1] == u'x' || t[i + 1] == u'X')) {
-    hex = true;
-    i += 2;
-  }
-  if (i >= t.size()) return false;
-  uint64_t v = 0;
-  for (; i < t.size(); ++i) {
-    const int d =
-        hex ? AsciiHexDigitValue(t[i]) : (t[i] >= u'0' && t[i] <= u'9' ? t[i] - u'0' : -1);
-    if (d < 0) return false;
-    v = v * (hex ? 16 : 10) + static_cast<uint64_t>(d);
-    if (v > (hex ? 0xFFFFFFFFull : 2147483648ull)) return false;
-  }
-  if (hex) {
-    const auto u = static_cast<uint32_t>(v);
-    value = static_cast<int32_t>(neg ? 0u - u : u);
-    return true;
-  }
-  if (!neg && v > 2147483647ull) return false;
-  value = static_cast<int32_t>(neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v));
-  return true;
+  std::string token(t.size(), '\x01');
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i] < 0x80) token[i] = static_cast<char>(t[i]);
+  return ParseIntegerToken(token, value);
 }
 
 }  // namespace
