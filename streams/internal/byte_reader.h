@@ -1,0 +1,76 @@
+// A buffered reader of a stream's bytes that leaves the stream's position
+// exactly behind the last byte taken.
+//
+// The stream helpers and scanners consume bytes one at a time and must leave
+// the position right behind the last byte they used. Asking the stream for
+// each byte costs a virtual call (and, for a file, a system call) per byte;
+// this reader asks for blocks instead and, when it is finished (Finish or
+// its destructor), moves the position back over the bytes it read but did
+// not hand out. Only seekable streams can be handed back; every stream of
+// the platform layer is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/streams.h"
+
+namespace kvo::internal {
+
+class StreamByteReader {
+ public:
+  // Reads from S's current position. First blocks are small, so that a
+  // reader that takes a few bytes reads a few; they double up to kMaxBlock.
+  explicit StreamByteReader(TStream* S) : FStream(S) {}
+  // Hands the unread bytes back (see Finish); errors of that seek are
+  // swallowed here, so call Finish to see them.
+  ~StreamByteReader();
+  StreamByteReader(const StreamByteReader&) = delete;
+  StreamByteReader& operator=(const StreamByteReader&) = delete;
+
+  // Next: the next byte into b; false at the end of the stream.
+  bool Next(uint8_t& b) {
+    if (FPos == FLen && !Refill()) return false;
+    b = FBuf[FPos++];
+    return true;
+  }
+
+  // Peek: the next byte without taking it; false at the end of the stream.
+  bool Peek(uint8_t& b) {
+    if (FPos == FLen && !Refill()) return false;
+    b = FBuf[FPos];
+    return true;
+  }
+
+  // Back: un-takes the last byte taken (at most one byte, right after Next).
+  void Back() {
+    if (FPos > 0) --FPos;
+  }
+
+  // Available: the bytes buffered and not yet taken, for callers that scan
+  // a run at once (memchr); Advance(n) takes n of them.
+  const uint8_t* Data() const { return FBuf + FPos; }
+  size_t Available() const { return FLen - FPos; }
+  void Advance(size_t n) { FPos += n; }
+  // Makes at least one byte available unless the stream is at its end.
+  bool Fill() { return FPos < FLen || Refill(); }
+
+  // Finish: moves the stream's position back over the bytes read ahead, so
+  // that it stands right behind the last byte taken. Idempotent.
+  void Finish();
+
+  static constexpr size_t kMaxBlock = 65536;
+
+ private:
+  // Reads the next block; false (nothing buffered) at the end.
+  bool Refill();
+
+  TStream* FStream;
+  std::vector<uint8_t> FStore;  // grows with the block size
+  uint8_t* FBuf = nullptr;
+  size_t FBlock = 256;
+  size_t FPos = 0, FLen = 0;
+};
+
+}  // namespace kvo::internal
