@@ -5,5 +5,6 @@
 #include "kvobase/kvobase.h"
 #include "kvocolors/kvocolors.h"
 #include "platform/platform.h"
+#include "streams/streams.h"
 #include "stringl/stringl.h"
 #include "univconst/univconst.h"
