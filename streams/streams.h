@@ -4,3 +4,4 @@
 
 #include "streams/mixedfstream.h"
 #include "streams/streamio.h"
+#include "streams/streamsearch.h"
