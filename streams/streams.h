@@ -2,4 +2,7 @@
 // file stream that mixes both, and scanning of numbers and XML tags.
 #pragma once
 
+#include "streams/mixedfstream.h"
+#include "streams/streamio.h"
+#include "streams/streamsearch.h"
 #include "streams/xmltags.h"
