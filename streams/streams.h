@@ -1,3 +1,5 @@
 // Streams: 8-bit text and little-endian binary access to byte streams, a
 // file stream that mixes both, and scanning of numbers and XML tags.
 #pragma once
+
+#include "streams/numscan.h"
