@@ -14,8 +14,12 @@ namespace kvo {
 
 using internal::StreamByteReader;
 
+// A number rarely needs more bytes than this; the reader reads blocks of
+// this size first, doubling them only for a longer number.
+constexpr size_t kFirstBlock = 32;
+
 int32_t ScanStreamDecimal(TStream* S) {
-  StreamByteReader r(S);
+  StreamByteReader r(S, kFirstBlock);
   uint8_t c = ' ';
   // Each step reads one byte; `got` tells whether the last read delivered
   // one, `c` keeps the last byte delivered (a blank before the first).
@@ -171,7 +175,7 @@ class NumberText {
 double ScanStreamFPNum(TStream* S, bool AllowExp, int32_t DecPChar) {
   const uint8_t* const cls = kTables.cls[DecPChar >= 1 && DecPChar <= 3 ? DecPChar : 0];
   const auto& next = kTables.next[AllowExp ? 1 : 0];
-  StreamByteReader r(S);
+  StreamByteReader r(S, kFirstBlock);
   NumberText text;
   uint8_t state = 1;
   int32_t exponent = 0;  // exact value of the exponent digits while <= kMaxExponent
@@ -226,9 +230,12 @@ double ScanStreamFPNum(TStream* S, bool AllowExp, int32_t DecPChar) {
     if (!d.Ok || d.End != t.size()) return 0.0;
     value = d.Value;
   }
-  const long double v = value;
-  if (v > uc_MaxDouble) return static_cast<double>(uc_MaxDouble);
-  if (v < -uc_MaxDouble) return static_cast<double>(-uc_MaxDouble);
+  // value is the correctly rounded double of the text. Comparing it with
+  // the double nearest uc_MaxDouble clamps exactly as comparing the exact
+  // value with uc_MaxDouble would: both give that double.
+  constexpr double kMax = static_cast<double>(uc_MaxDouble);
+  if (value > kMax) return kMax;
+  if (value < -kMax) return -kMax;
   return value;
 }
 
