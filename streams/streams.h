@@ -3,6 +3,7 @@
 #pragma once
 
 #include "streams/mixedfstream.h"
+#include "streams/numscan.h"
 #include "streams/streamio.h"
 #include "streams/streamsearch.h"
 #include "streams/xmltags.h"

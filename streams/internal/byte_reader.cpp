@@ -1,6 +1,8 @@
 // The buffered byte reader of the stream helpers.
 #include "streams/internal/byte_reader.h"
 
+#include <algorithm>
+
 namespace kvo::internal {
 
 StreamByteReader::~StreamByteReader() {
@@ -21,10 +23,14 @@ void StreamByteReader::Finish() {
 bool StreamByteReader::Refill() {
   if (FStream == nullptr) return false;
   FPos = FLen = 0;
-  if (FStore.size() < FBlock) FStore.resize(FBlock);
-  FBuf = FStore.data();
+  if (FBlock <= kInline) {
+    FBuf = FInline;
+  } else {
+    if (FStore.size() < FBlock) FStore.resize(FBlock);
+    FBuf = FStore.data();
+  }
   const int32_t n = FStream->Read(FBuf, static_cast<int32_t>(FBlock));
-  if (FBlock < kMaxBlock) FBlock *= 2;
+  FBlock = std::min(FBlock * 2, kMaxBlock);
   if (n <= 0) return false;
   FLen = static_cast<size_t>(n);
   return true;

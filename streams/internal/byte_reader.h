@@ -22,7 +22,11 @@ class StreamByteReader {
  public:
   // Reads from S's current position. First blocks are small, so that a
   // reader that takes a few bytes reads a few; they double up to kMaxBlock.
-  explicit StreamByteReader(TStream* S) : FStream(S) {}
+  // A caller that mostly takes only a handful of bytes (one number) passes
+  // a smaller FirstBlock (at least 1, at most kInline). Blocks up to kInline
+  // bytes live inside the reader, so a short read allocates nothing.
+  explicit StreamByteReader(TStream* S, size_t FirstBlock = kInline)
+      : FStream(S), FBlock(FirstBlock < 1 ? 1 : FirstBlock > kInline ? kInline : FirstBlock) {}
   // Hands the unread bytes back (see Finish); errors of that seek are
   // swallowed here, so call Finish to see them.
   ~StreamByteReader();
@@ -61,15 +65,17 @@ class StreamByteReader {
   void Finish();
 
   static constexpr size_t kMaxBlock = 65536;
+  static constexpr size_t kInline = 256;
 
  private:
   // Reads the next block; false (nothing buffered) at the end.
   bool Refill();
 
   TStream* FStream;
-  std::vector<uint8_t> FStore;  // grows with the block size
+  uint8_t FInline[kInline];
+  std::vector<uint8_t> FStore;  // blocks above kInline bytes
   uint8_t* FBuf = nullptr;
-  size_t FBlock = 256;
+  size_t FBlock;
   size_t FPos = 0, FLen = 0;
 };
 
