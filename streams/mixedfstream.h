@@ -7,6 +7,7 @@
 #include "platform/export.h"
 #include "platform/streams.h"
 #include "platform/strings.h"
+#include "streams/numscan.h"
 #include "streams/streamio.h"
 
 namespace kvo {
@@ -46,6 +47,14 @@ class KVO_API TMixedFStream : public TFileStream {
   int32_t ReadInteger(bool& error) { return ReadLongintFromStream(this, error); }
   double ReadDouble(bool& error) { return ReadDoubleFromStream(this, error); }
   Extended ReadExtended(bool& error) { return ReadExtendedFromStream(this, error); }
+
+  // ReadDecimal, ReadFPNum: the number scanners of numscan.h on this file
+  // stream (ScanStreamDecimal(this), ScanStreamFPNum(this, AllowExp,
+  // DecPChar)), consuming exactly what they consume.
+  int32_t ReadDecimal() { return ScanStreamDecimal(this); }
+  double ReadFPNum(bool AllowExp, int32_t DecPChar) {
+    return ScanStreamFPNum(this, AllowExp, DecPChar);
+  }
 
   // ReadLn
   //

@@ -105,11 +105,12 @@ TEST_F(MixedFStreamTest, ShortReadsFlag) {
   };
   const std::vector<Case> cases = {
       {"byte at the end", "", [](TMixedFStream* f, bool& e) { return double(f->ReadByte(e)); }, 0},
-      {"integer from 3 bytes", "\x01\x02\x03", [](TMixedFStream* f, bool& e) { return double(f->ReadInteger(e)); },
-       0x030201},
+      {"integer from 3 bytes", "\x01\x02\x03",
+       [](TMixedFStream* f, bool& e) { return double(f->ReadInteger(e)); }, 0x030201},
       {"double from 7 bytes", std::string("\0\0\0\0\0\0\xF0", 7),
        [](TMixedFStream* f, bool& e) { return f->ReadDouble(e); }, std::ldexp(1.0, 15 - 1023)},
-      {"extended from 0 bytes", "", [](TMixedFStream* f, bool& e) { return double(f->ReadExtended(e)); }, 0},
+      {"extended from 0 bytes", "",
+       [](TMixedFStream* f, bool& e) { return double(f->ReadExtended(e)); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,6 +122,28 @@ TEST_F(MixedFStreamTest, ShortReadsFlag) {
     EXPECT_EQ(f->Position(), static_cast<int64_t>(c.bytes.size()));
     EXPECT_TRUE(f->Eos());
   }
+}
+
+TEST_F(MixedFStreamTest, NumbersScanAsTheStreamScannersDo) {
+  // The methods and the free scanners consume the same bytes: a header of
+  // mixed numbers read both ways ends at the same positions.
+  const std::string bytes = " 12 -7\r\n3,25 1.5E2x 42";
+  TMixedFStream* f = Open(bytes);
+  EXPECT_EQ(f->ReadDecimal(), 12);
+  EXPECT_EQ(f->ReadDecimal(), -7);
+  EXPECT_EQ(f->ReadFPNum(true, 2), 3.25);
+  EXPECT_EQ(f->ReadFPNum(true, 1), 150.0);
+  const int64_t after = f->Position();
+  EXPECT_EQ(f->ReadDecimal(), 42);
+
+  TMemoryStream m;
+  m.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  m.SetPosition(0);
+  ScanStreamDecimal(&m);
+  ScanStreamDecimal(&m);
+  ScanStreamFPNum(&m, true, 2);
+  ScanStreamFPNum(&m, true, 1);
+  EXPECT_EQ(m.Position(), after);
 }
 
 TEST_F(MixedFStreamTest, EosAndOpenErrors) {
