@@ -213,6 +213,83 @@ TFileStream::~TFileStream() {
   if (FHandle >= 0) ::close(FHandle);  // also releases the lock
 }
 
+int64_t TFileStream::FilePosition() {
+  if (FAheadStart < 0) FAheadStart = THandleStream::Seek(0, soCurrent);
+  return FAheadStart + FAheadLen;
+}
+
+void TFileStream::DropReadAhead() {
+  if (FAheadLen == 0) return;
+  const int64_t pos = FAheadStart + FAheadIdx;
+  FAheadLen = FAheadIdx = 0;
+  FAheadStart = -1;
+  FAheadStart = THandleStream::Seek(pos, soBeginning);
+}
+
+int32_t TFileStream::Read(void* Buffer, int32_t Count) {
+  if (Count <= 0) return 0;
+  auto* p = static_cast<uint8_t*>(Buffer);
+  int32_t done = 0;
+  while (done < Count) {
+    if (FAheadIdx < FAheadLen) {
+      const int32_t n = std::min(Count - done, FAheadLen - FAheadIdx);
+      std::memcpy(p + done, FAhead.data() + FAheadIdx, static_cast<size_t>(n));
+      FAheadIdx += n;
+      done += n;
+      continue;
+    }
+    // The block is used up: the file stands at its end, which is the
+    // stream's position. A large rest goes straight to the caller.
+    FAheadStart = FilePosition();
+    FAheadLen = FAheadIdx = 0;
+    if (Count - done >= ReadAheadSize) {
+      FAheadStart = -1;  // known again after the read
+      const int32_t n = THandleStream::Read(p + done, Count - done);
+      return done + n;
+    }
+    if (FAhead.empty()) FAhead.resize(ReadAheadSize);
+    const int32_t n = THandleStream::Read(FAhead.data(), ReadAheadSize);
+    if (n <= 0) break;
+    FAheadLen = n;
+  }
+  return done;
+}
+
+int32_t TFileStream::Write(const void* Buffer, int32_t Count) {
+  DropReadAhead();
+  FAheadStart = -1;  // wherever the write leaves the file, asked when needed
+  return THandleStream::Write(Buffer, Count);
+}
+
+int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  if (FAheadLen > 0) {
+    const int64_t pos = FAheadStart + FAheadIdx;
+    if (Origin != soEnd) {
+      const int64_t target = Origin == soBeginning ? Offset : pos + Offset;
+      if (target >= FAheadStart && target <= FAheadStart + FAheadLen) {
+        FAheadIdx = static_cast<int32_t>(target - FAheadStart);
+        return target;
+      }
+    }
+    // Leaving the block: the file first goes to the stream's position, so
+    // that a refused seek leaves the stream where it stood.
+    if (Origin == soCurrent) {
+      Offset += pos;
+      Origin = soBeginning;
+    }
+    DropReadAhead();
+  }
+  FAheadStart = -1;
+  FAheadStart = THandleStream::Seek(Offset, Origin);
+  return FAheadStart;
+}
+
+void TFileStream::SetSize(int64_t NewSize) {
+  DropReadAhead();
+  FAheadStart = -1;
+  THandleStream::SetSize(NewSize);
+}
+
 // ----------------------------------------------------------- TMemoryStream
 
 int32_t TMemoryStream::Read(void* Buffer, int32_t Count) {

@@ -150,6 +150,16 @@ class KVO_API THandleStream : public TStream {
 // Errors: EFOpenError "Cannot open file \"<name>\". <reason>" (also for a
 // directory, an invalid mode, or a lock held by another stream) and, with
 // fmCreate, EFCreateError "Cannot create file \"<name>\". <reason>".
+//
+// Reading is buffered: a read smaller than the read-ahead block fills the
+// block from the file and later reads, and seeks that stay inside it, are
+// served from memory. So many small reads and seeks back over bytes just
+// read (as readers that must leave the position exactly behind what they
+// used do) cost no system call each. Writing, SetSize and a seek outside
+// the block drop it first, and the file's own position is then the
+// stream's. The file is the stream's own; a change made to it through
+// another handle while bytes of it are buffered is not seen until the
+// buffer is dropped.
 class KVO_API TFileStream : public THandleStream {
  public:
   TFileStream(const String& AFileName, uint16_t Mode);
@@ -159,8 +169,30 @@ class KVO_API TFileStream : public THandleStream {
 
   const String& FileName() const { return FFileName; }
 
+  int32_t Read(void* Buffer, int32_t Count) override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  void SetSize(int64_t NewSize) override;
+
+  // The size of the read-ahead block in bytes.
+  static constexpr int32_t ReadAheadSize = 65536;
+
  private:
+  // Moves the file's position to the stream's and forgets the block.
+  void DropReadAhead();
+  // The file's own position (the block's end), asking the system when it
+  // is not known.
+  int64_t FilePosition();
+
   String FFileName;
+  // The read-ahead block holds the file's bytes FAheadStart ..
+  // FAheadStart + FAheadLen - 1; the stream stands at FAheadStart +
+  // FAheadIdx, the file's own position at the block's end. FAheadStart is
+  // -1 while the file's position is not known (after a write or a failed
+  // seek); the block is then empty.
+  std::vector<uint8_t> FAhead;
+  int64_t FAheadStart = -1;
+  int32_t FAheadLen = 0, FAheadIdx = 0;
 };
 
 // TMemoryStream

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "platform/exceptions.h"
@@ -42,6 +44,63 @@ TEST(FileStream, CreateWriteReopenRead) {
   EXPECT_EQ(f.Seek(1, soCurrent), 9);
   EXPECT_THROW(f.Seek(-1, soBeginning), EStreamError);
   EXPECT_EQ(f.Position(), 9);  // a refused seek moves nothing
+}
+
+TEST(FileStream, ReadAheadAgreesWithAPlainModel) {
+  // Random reads (small ones served from the read-ahead block, large ones
+  // past it), writes, seeks of every origin and size changes, checked
+  // against a string and a position after every step and in the file.
+  TempDir tmp;
+  const std::string path = tmp.file("model.bin");
+  std::string model(200000, '\0');
+  for (size_t i = 0; i < model.size(); ++i) model[i] = static_cast<char>(i * 31 + 7);
+  Spit(path, model);
+  int64_t pos = 0;
+  std::mt19937 rng(7);
+  {
+    TFileStream f(FromUtf8(path), fmOpenReadWrite);
+    for (int step = 0; step < 3000; ++step) {
+      SCOPED_TRACE(step);
+      const int op = static_cast<int>(rng() % 10);
+      if (op < 5) {  // read, mostly small
+        const int32_t n =
+            op == 0 ? static_cast<int32_t>(rng() % 150000) : static_cast<int32_t>(rng() % 300);
+        std::string buf(static_cast<size_t>(n), '\0');
+        const int32_t got = f.Read(buf.data(), n);
+        const int64_t want =
+            std::max<int64_t>(0, std::min<int64_t>(n, static_cast<int64_t>(model.size()) - pos));
+        ASSERT_EQ(got, want);
+        ASSERT_EQ(buf.substr(0, static_cast<size_t>(got)),
+                  model.substr(static_cast<size_t>(
+                                   std::min<int64_t>(pos, static_cast<int64_t>(model.size()))),
+                               static_cast<size_t>(got)));
+        pos += got;
+      } else if (op < 8) {  // seek back or ahead from each origin
+        const TSeekOrigin origin = static_cast<TSeekOrigin>(rng() % 3);
+        const int64_t base = origin == soBeginning ? 0
+                             : origin == soCurrent ? pos
+                                                   : static_cast<int64_t>(model.size());
+        const int64_t target = static_cast<int64_t>(rng() % (model.size() + 100));
+        ASSERT_EQ(f.Seek(target - base, origin), target);
+        pos = target;
+      } else if (op == 8) {  // write a few bytes
+        const std::string bytes(1 + rng() % 40, static_cast<char>('a' + rng() % 26));
+        f.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        if (pos > static_cast<int64_t>(model.size())) model.resize(static_cast<size_t>(pos), '\0');
+        model.replace(static_cast<size_t>(pos),
+                      std::min(bytes.size(), model.size() - static_cast<size_t>(pos)), bytes);
+        pos += static_cast<int64_t>(bytes.size());
+      } else {  // change the size
+        const int64_t size = static_cast<int64_t>(rng() % (model.size() + 1000));
+        f.SetSize(size);
+        model.resize(static_cast<size_t>(size), '\0');
+        if (pos > size) pos = size;
+      }
+      ASSERT_EQ(f.Position(), pos);
+      ASSERT_EQ(f.Size(), static_cast<int64_t>(model.size()));
+    }
+  }
+  EXPECT_EQ(Slurp(path), model);
 }
 
 TEST(FileStream, CreateTruncatesAndOpenWriteKeeps) {
