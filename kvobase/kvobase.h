@@ -7,5 +7,6 @@
 #include "kvobase/errors.h"
 #include "kvobase/progress.h"
 #include "kvobase/tables.h"
+#include "kvobase/textlabel.h"
 #include "kvobase/types.h"
 #include "platform/graphics_types.h"
