@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "kvobase/types.h"
 #include "platform/classes.h"

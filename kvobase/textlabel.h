@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "kvobase/types.h"
 #include "platform/classes.h"
