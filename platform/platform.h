@@ -1,6 +1,7 @@
 // The platform layer: the base classes, text types, exceptions, streams,
-// text files, string lists, variants, conversions, the pseudo-random
-// generator and the operating-system services the library's modules need,
+// text files, string lists, variants, conversions, the font settings
+// (font.h), the pseudo-random generator and the operating-system services
+// the library's modules need,
 // and the mechanisms they share, each in one place: ASCII case folding
 // (ascii.h), ties-to-even rounding and decimal scanning (RoundHalfEven and
 // ScanDecimal in convert.h), opening a file by name (fileio.h), the
@@ -14,6 +15,7 @@
 #include "platform/cpu.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
+#include "platform/font.h"
 #include "platform/os.h"
 #include "platform/random.h"
 #include "platform/savefile.h"
