@@ -37,12 +37,14 @@ const std::string& Text() {
           break;
         case 1:
           end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(r >> 20) / 1024.0,
-                              std::chars_format::fixed, 3).ptr;
+                              std::chars_format::fixed, 3)
+                    .ptr;
           break;
         default:
           end = std::to_chars(buf, buf + sizeof buf,
                               static_cast<double>(r >> 11) * 0x1p-53 * 1e-5 * ((r & 8) ? -1 : 1),
-                              std::chars_format::scientific, 6).ptr;
+                              std::chars_format::scientific, 6)
+                    .ptr;
           break;
       }
       t.append(buf, end);

@@ -34,7 +34,9 @@ struct TextFile {
   size_t size = 0;
   int64_t lines = 0;
   TextFile() {
-    path = (std::filesystem::temp_directory_path() / ("kvo-bench-lines-" + std::to_string(getpid()))).string();
+    path =
+        (std::filesystem::temp_directory_path() / ("kvo-bench-lines-" + std::to_string(getpid())))
+            .string();
     std::mt19937 rng(3);
     std::string data;
     const size_t want = FileSize();
@@ -89,7 +91,8 @@ int64_t ReadMemchrLines() {
   while ((got = read(fd, buf, sizeof buf)) > 0) {
     const char* p = buf;
     const char* end = buf + got;
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr) {
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) !=
+           nullptr) {
       ++n;
       ++p;
     }
@@ -104,7 +107,8 @@ void Run(benchmark::State& state, int64_t (*count)()) {
     return;
   }
   for (auto _ : state) benchmark::DoNotOptimize(count());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(File().size));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(File().size));
 }
 
 void BM_ReadLnStream(benchmark::State& state) { Run(state, KvoLines); }

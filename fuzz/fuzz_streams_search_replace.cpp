@@ -24,8 +24,8 @@ std::string Lower(std::string s) {
 
 void Handler(const String& Command, String& Substring) { Substring = u"<" + Command + u">"; }
 
-std::string ModelExpand(const std::string& rep, const std::string& mark, const std::string& match, int n,
-                        bool handler) {
+std::string ModelExpand(const std::string& rep, const std::string& mark, const std::string& match,
+                        int n, bool handler) {
   std::string out;
   size_t i = 0;
   while (i < rep.size()) {
@@ -37,8 +37,10 @@ std::string ModelExpand(const std::string& rep, const std::string& mark, const s
     const std::string low = Lower(cmd);
     if (low.empty()) out += mark;
     else if (low == "match") out += match;
-    else if (low == "upper") for (char c : match) out += Up(c);
-    else if (low == "lower") for (char c : match) out += Low(c);
+    else if (low == "upper")
+      for (char c : match) out += Up(c);
+    else if (low == "lower")
+      for (char c : match) out += Low(c);
     else if (low == "n") out += std::to_string(n);
     else if (handler) out += "<" + cmd + ">";
     else out += mark + cmd + mark;
@@ -47,8 +49,8 @@ std::string ModelExpand(const std::string& rep, const std::string& mark, const s
   return out;
 }
 
-std::string Model(const std::string& in, const std::string& search, const std::string& rep, bool ic, int first,
-                  int max, const std::string& mark, bool handler) {
+std::string Model(const std::string& in, const std::string& search, const std::string& rep, bool ic,
+                  int first, int max, const std::string& mark, bool handler) {
   if (search.empty()) return in;
   std::string out;
   size_t i = 0;
@@ -97,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kvo::SearchAndReplace(pin, out, kvo::FromLatin1(search), kvo::FromLatin1(rep), ic, first, max,
                         kvo::FromLatin1(mark), handler ? Handler : nullptr);
   std::unique_ptr<kvo::TMemoryStream> owned(out);
-  const std::string got(reinterpret_cast<const char*>(out->Memory()), static_cast<size_t>(out->Size()));
+  const std::string got(reinterpret_cast<const char*>(out->Memory()),
+                        static_cast<size_t>(out->Size()));
   Check(got == Model(text, search, rep, ic, first, max, mark, handler));
   Check(in.Position() == in.Size() && out->Position() == out->Size());
   return 0;

@@ -1,7 +1,6 @@
 #include "kvobase/textlabel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "kvobase/tables.h"
 #include "platform/ascii.h"
 #include "platform/convert.h"
+#include "platform/exactdecimal.h"
 #include "univconst/univconst.h"
 
 namespace kvo {
@@ -18,48 +18,18 @@ namespace {
 // ---------------------------------------------------------------------------
 // Writing
 
-// The exponent form of width 12: sign character, four significant digits,
-// "E", exponent sign and four exponent digits (" 1.000E+0002"). The digits
-// come from the exact decimal expansion of the double (770 digits hold every
-// double's expansion), so the rounding looks at true digits only, and a tie
-// goes away from zero.
+// The exponent form of width 12 (" 1.000E+0002"), the same text the
+// string library writes for it.
 String ExponentForm12(double x) {
-  if (std::isnan(x)) return u"         NaN";
-  if (std::isinf(x)) return x < 0 ? u"        -Inf" : u"         Inf";
-  if (x == 0) return u" 0.000E+0000";
-  char buf[800];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 770);
-  const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
-  // text is "d.ddd...e+XX": digit, point, 770 digits, exponent.
-  int digits[4] = {text[0] - '0', text[2] - '0', text[3] - '0', text[4] - '0'};
-  const size_t e = text.find('e');
-  int exponent = 0;
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
-  if (text[5] >= '5') {
-    int i = 3;
-    while (i >= 0 && digits[i] == 9) digits[i--] = 0;
-    if (i >= 0) {
-      ++digits[i];
-    } else {  // 9.9995 becomes 10.00: one more in the exponent
-      digits[0] = 1;
-      ++exponent;
-    }
-  }
-  String out;
-  out += x < 0 ? u'-' : u' ';
-  out += static_cast<Char>(u'0' + digits[0]);
-  out += u'.';
-  for (int i = 1; i < 4; ++i) out += static_cast<Char>(u'0' + digits[i]);
-  out += u'E';
-  out += exponent < 0 ? u'-' : u'+';
-  const int a = std::abs(exponent);
-  for (int div = 1000; div > 0; div /= 10) out += static_cast<Char>(u'0' + a / div % 10);
-  return out;
+  const std::string t = ExponentFormText(Decompose(x), 12, false);
+  return String(t.begin(), t.end());
 }
 
 // Low 24 bits in six upper-case hexadecimal digits: the high byte (a system
 // colour's marker) has no place in the file.
-String Hex6(TColor c) { return IntToHex(static_cast<int32_t>(static_cast<uint32_t>(c) & 0xFFFFFFu), 6); }
+String Hex6(TColor c) {
+  return IntToHex(static_cast<int32_t>(static_cast<uint32_t>(c) & 0xFFFFFFu), 6);
+}
 
 // The name of an enumeration value, or an empty name for a value outside
 // the table (only a cast can make one), so that no table is read beyond
@@ -88,14 +58,14 @@ constexpr uint8_t kErr = 0, kEnd = 9;
 constexpr uint8_t kNext[9][6] = {
     //  sep   sign  digit blank E     other
     {kErr, kErr, kErr, kErr, kErr, kErr},  // (unused)
-    {4, 2, 3, 1, kErr, kErr},              // 1 start
-    {4, kErr, 3, kErr, kErr, kErr},        // 2 after sign
-    {4, kEnd, 3, kEnd, 6, kEnd},           // 3 integer digits
-    {kErr, kEnd, 5, kEnd, 6, kEnd},        // 4 after separator
-    {kErr, kEnd, 5, kEnd, 6, kEnd},        // 5 fraction digits
-    {kErr, 7, 8, kErr, kErr, kEnd},        // 6 after E
-    {kErr, kErr, 8, kErr, kErr, kEnd},     // 7 after exponent sign
-    {kEnd, kEnd, 8, kEnd, kEnd, kEnd},     // 8 exponent digits
+    {4, 2, 3, 1, kErr, kErr},  // 1 start
+    {4, kErr, 3, kErr, kErr, kErr},  // 2 after sign
+    {4, kEnd, 3, kEnd, 6, kEnd},  // 3 integer digits
+    {kErr, kEnd, 5, kEnd, 6, kEnd},  // 4 after separator
+    {kErr, kEnd, 5, kEnd, 6, kEnd},  // 5 fraction digits
+    {kErr, 7, 8, kErr, kErr, kEnd},  // 6 after E
+    {kErr, kErr, 8, kErr, kErr, kEnd},  // 7 after exponent sign
+    {kEnd, kEnd, 8, kEnd, kEnd, kEnd},  // 8 exponent digits
 };
 
 CharClass Classify(Char c) {
@@ -206,11 +176,24 @@ String AttributeValue(StringView attrs, StringView name) {
 // ---------------------------------------------------------------------------
 // Reading: tags
 
-enum TagId { tPosXY, tColors, tShadowOfs, tLayer, tTransparent, tVisible, tAlignment, tAttachMode,
-             tFont, tStyle, tCaption, tClose, tUnknown };
-constexpr std::u16string_view kTagNames[] = {u"posxy",   u"colors",     u"shadowofs", u"layer",
-                                             u"transparent", u"visible", u"alignment", u"attachmode",
-                                             u"font",    u"style",      u"caption",   u"/custtextlbl"};
+enum TagId {
+  tPosXY,
+  tColors,
+  tShadowOfs,
+  tLayer,
+  tTransparent,
+  tVisible,
+  tAlignment,
+  tAttachMode,
+  tFont,
+  tStyle,
+  tCaption,
+  tClose,
+  tUnknown
+};
+constexpr std::u16string_view kTagNames[] = {
+    u"posxy",     u"colors",     u"shadowofs", u"layer", u"transparent", u"visible",
+    u"alignment", u"attachmode", u"font",      u"style", u"caption",     u"/custtextlbl"};
 
 struct Tag {
   TagId id = tUnknown;
@@ -281,7 +264,8 @@ bool IsStartLine(const String& line, const String& id) {
   if (at != String::npos) {
     const size_t from = at + 4;
     const size_t to = line.find(u'"', from);
-    lineId = TrimBlanks(StringView(line).substr(from, to == String::npos ? String::npos : to - from));
+    lineId =
+        TrimBlanks(StringView(line).substr(from, to == String::npos ? String::npos : to - from));
   }
   return lineId == id;
 }
@@ -407,8 +391,8 @@ void TCustomTextLabel::AssignTo(TPersistent* Dest) const {
   TPersistent::AssignTo(Dest);
 }
 
-void TCustomTextLabel::WriteToOpenXMLFile(TTextFile& TFile, bool CreateHeader,
-                                          const String& DataID, int32_t Indent) const {
+void TCustomTextLabel::WriteToOpenXMLFile(TTextFile& TFile, bool CreateHeader, const String& DataID,
+                                          int32_t Indent) const {
   const String ind(static_cast<size_t>(std::clamp<int32_t>(Indent, 1, 255)), u' ');
   auto line = [&](std::initializer_list<StringView> parts) {
     String s = ind;
@@ -484,22 +468,14 @@ bool TCustomTextLabel::ReadFromOpenXMLFile(TTextFile& TFile, const String& DataI
         xShadow = ReadInteger(AttributeValue(a, u"dx"));
         yShadow = ReadInteger(AttributeValue(a, u"dy"));
         break;
-      case tLayer:
-        layer = ReadInteger(AttributeValue(a, u"val"));
-        break;
-      case tTransparent:
-        transPar = ReadInteger(AttributeValue(a, u"val")) == 1;
-        break;
-      case tVisible:
-        visible = ReadInteger(AttributeValue(a, u"val")) == 1;
-        break;
+      case tLayer: layer = ReadInteger(AttributeValue(a, u"val")); break;
+      case tTransparent: transPar = ReadInteger(AttributeValue(a, u"val")) == 1; break;
+      case tVisible: visible = ReadInteger(AttributeValue(a, u"val")) == 1; break;
       case tAlignment:
         LookUp(xmlAlignment, AttributeValue(a, u"horiz"), alignment);
         LookUp(xmlVerticalAlignment, AttributeValue(a, u"vert"), vertAlign);
         break;
-      case tCaption:
-        caption = std::move(tag.content);
-        break;
+      case tCaption: caption = std::move(tag.content); break;
       case tClose:
         FPosX = posX;
         FPosY = posY;

@@ -24,10 +24,8 @@ String TMixedFStream::ReadLn(int32_t EOLMode) {
   internal::StreamByteReader r(this);
   uint8_t prev = 0, b = 0;
   while (r.Next(b)) {
-    if (b >= 32 || b == 9)
-      line.push_back(b);
-    else if (internal::EndsLine(EOLMode, prev, b))
-      break;
+    if (b >= 32 || b == 9) line.push_back(b);
+    else if (internal::EndsLine(EOLMode, prev, b)) break;
     prev = b;
   }
   r.Finish();

@@ -63,15 +63,15 @@ constexpr uint8_t kErr = 0, kDone = 9, kE6 = 10, kStates = 10;
 constexpr uint8_t kTransitions[kStates][kClassCount] = {
     //  sep  sign digit blank   E   other
     {kErr, kErr, kErr, kErr, kErr, kErr},  // error (never left)
-    {4, 2, 3, 1, kErr, kErr},              // 1
-    {4, kErr, 3, kErr, kErr, kErr},        // 2
-    {4, 9, 3, 9, kE6, 9},                  // 3
-    {kErr, 9, 5, 9, kE6, 9},               // 4
-    {kErr, 9, 5, 9, kE6, 9},               // 5
-    {kErr, 7, 8, kErr, kErr, kErr},        // 6
-    {kErr, kErr, 8, kErr, kErr, kErr},     // 7
-    {9, 9, 8, 9, 9, 9},                    // 8
-    {9, 9, 9, 9, 9, 9},                    // complete (never left)
+    {4, 2, 3, 1, kErr, kErr},  // 1
+    {4, kErr, 3, kErr, kErr, kErr},  // 2
+    {4, 9, 3, 9, kE6, 9},  // 3
+    {kErr, 9, 5, 9, kE6, 9},  // 4
+    {kErr, 9, 5, 9, kE6, 9},  // 5
+    {kErr, 7, 8, kErr, kErr, kErr},  // 6
+    {kErr, kErr, 8, kErr, kErr, kErr},  // 7
+    {9, 9, 8, 9, 9, 9},  // 8
+    {9, 9, 9, 9, 9, 9},  // complete (never left)
 };
 
 // The scanner walks lookup tables rather than a chain of comparisons: the

@@ -228,7 +228,8 @@ String StreamAsByteString(TStream* S) {
   std::string block(kBlock, '\0');
   for (;;) {
     const int32_t n = S->Read(block.data(), kBlock);
-    if (n > 0) AppendBytes(s, reinterpret_cast<const uint8_t*>(block.data()), static_cast<size_t>(n));
+    if (n > 0)
+      AppendBytes(s, reinterpret_cast<const uint8_t*>(block.data()), static_cast<size_t>(n));
     if (n < kBlock) break;
   }
   return s;

@@ -33,7 +33,8 @@ bool EndsWithLower(const std::string& text, const std::string& lowTarget) {
   if (lowTarget.size() > text.size()) return false;
   const size_t off = text.size() - lowTarget.size();
   for (size_t i = 0; i < lowTarget.size(); ++i)
-    if (Lower(static_cast<uint8_t>(text[off + i])) != static_cast<uint8_t>(lowTarget[i])) return false;
+    if (Lower(static_cast<uint8_t>(text[off + i])) != static_cast<uint8_t>(lowTarget[i]))
+      return false;
   return true;
 }
 
@@ -173,7 +174,8 @@ int32_t ExtractFromStream(TStream* S, TMemoryStream*& Dest, const TStringList& K
     if (body > 0 && line[body - 1] == '\n') --body;
     if (body > 0 && line[body - 1] == '\r') --body;
     low.resize(body);
-    for (size_t i = 0; i < body; ++i) low[i] = static_cast<char>(Lower(static_cast<uint8_t>(line[i])));
+    for (size_t i = 0; i < body; ++i)
+      low[i] = static_cast<char>(Lower(static_cast<uint8_t>(line[i])));
     bool hit = any;
     for (size_t i = 0; !hit && i < keys.size(); ++i) hit = low.find(keys[i]) != std::string::npos;
     if (hit) {
@@ -249,7 +251,8 @@ void SearchAndReplace(TMemoryStream*& InStream, TMemoryStream*& OutStream, Strin
   std::string_view hay = in;
   if (possible && IgnoreCase) {
     lowIn.resize(in.size());
-    for (size_t i = 0; i < in.size(); ++i) lowIn[i] = static_cast<char>(Lower(static_cast<uint8_t>(in[i])));
+    for (size_t i = 0; i < in.size(); ++i)
+      lowIn[i] = static_cast<char>(Lower(static_cast<uint8_t>(in[i])));
     hay = lowIn;
   }
   std::string out;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/export.h"
-#include "platform/stringlist.h"
 #include "platform/streams.h"
+#include "platform/stringlist.h"
 #include "platform/strings.h"
 
 namespace kvo {

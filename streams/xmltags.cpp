@@ -220,7 +220,10 @@ struct AttrStep {
 constexpr AttrStep kAttrTable[4][4] = {
     // space               quote                 '='                   other
     {{aaName, asName}, {aaFail1, asName}, {aaSkip, asAfterEq}, {aaName, asName}},  // name
-    {{aaSkip, asAfterEq}, {aaSkip, asQuoted}, {aaFail2, asName}, {aaValue, asUnquoted}},  // after '='
+    {{aaSkip, asAfterEq},
+     {aaSkip, asQuoted},
+     {aaFail2, asName},
+     {aaValue, asUnquoted}},  // after '='
     {{aaValue, asQuoted}, {aaDone, asName}, {aaValue, asQuoted}, {aaValue, asQuoted}},  // quoted
     {{aaDone, asName}, {aaDone, asName}, {aaFail3, asName}, {aaValue, asUnquoted}},  // unquoted
 };
@@ -244,26 +247,16 @@ int ReadAttrPair(StringView Text, size_t& Pos, StringView& Name, StringView& Val
     const AttrStep step = kAttrTable[st][ClassOf(Text[Pos])];
     ++Pos;
     switch (step.act) {
-      case aaName:
-        nameEnd = Pos;
-        break;
+      case aaName: nameEnd = Pos; break;
       case aaValue:
         if (!hasValue) valueBegin = Pos - 1, hasValue = true;
         valueEnd = Pos;
         break;
-      case aaSkip:
-        break;
-      case aaDone:
-        goto done;
-      case aaFail1:
-        code = 1;
-        goto done;
-      case aaFail2:
-        code = 2;
-        goto done;
-      case aaFail3:
-        code = 3;
-        goto done;
+      case aaSkip: break;
+      case aaDone: goto done;
+      case aaFail1: code = 1; goto done;
+      case aaFail2: code = 2; goto done;
+      case aaFail3: code = 3; goto done;
     }
     st = step.next;
   }

@@ -62,8 +62,8 @@ class TTextFile;
 // Decisions: an empty tag list gives -1 (the index of the "last entry" of a
 // list without entries), after the tag was read as usual. A null S is read
 // as an empty stream. Memory grows only with the bytes read.
-KVO_API int32_t ReadNextTagInStream(TStream* S, std::span<const String> TagList,
-                                    String& Attributes, String& Contents);
+KVO_API int32_t ReadNextTagInStream(TStream* S, std::span<const String> TagList, String& Attributes,
+                                    String& Contents);
 
 // ReadNextTagInTextFile
 //

@@ -8,71 +8,18 @@
 #include <cmath>
 #include <string>
 
-#include "stringl/internal/format_decimal.h"
+#include "platform/exactdecimal.h"
 #include "stringl/replace.h"
 #include "stringl/trim.h"
 
 namespace kvo {
 namespace {
 
-using internal::Decomposed;
-
 int64_t ClampLength(int64_t n) { return std::min<int64_t>(n, MaxFormatLength); }
 
 String Widen(const std::string& t) { return String(t.begin(), t.end()); }
 
-void PadLeft(std::string& t, int64_t width) {
-  width = ClampLength(width);
-  if (width > static_cast<int64_t>(t.size()))
-    t.insert(t.begin(), static_cast<size_t>(width) - t.size(), ' ');
-}
-
-bool IsValue(const Decomposed& v) {
-  return v.Class == internal::fcZero || v.Class == internal::fcFinite;
-}
-
-// "NaN", "Inf" or "-Inf", right-aligned in `width`.
-std::string NonFiniteText(const Decomposed& v, int64_t width) {
-  std::string t = v.Class == internal::fcNaN ? "NaN" : (v.Negative ? "-Inf" : "Inf");
-  PadLeft(t, width);
-  return t;
-}
-
-// The fixed form; width <= 0 means no padding.
-std::string FixedText(const Decomposed& v, int64_t width, int64_t decimals) {
-  if (!IsValue(v)) return NonFiniteText(v, width);
-  std::string t;
-  const bool nonzero = internal::FixedDigits(v, ClampLength(decimals), t);
-  if (nonzero && v.Negative) t.insert(t.begin(), '-');
-  PadLeft(t, width);
-  return t;
-}
-
-// The exponent form of width `width` (four exponent digits), or with
-// `shortForm` the short exponent form of that width (two digits).
-std::string ExponentText(const Decomposed& v, int64_t width, bool shortForm) {
-  if (!IsValue(v)) return NonFiniteText(v, width);
-  const int64_t digits = ClampLength(std::max<int64_t>(1, width - (shortForm ? 6 : 8)));
-  std::string mant;
-  const int32_t e = internal::ScientificDigits(v, digits, mant);
-  const int32_t ae = e < 0 ? -e : e;
-  if (shortForm && ae >= 100) return std::string(static_cast<size_t>(digits) + 6, '*');
-  std::string t;
-  t.reserve(static_cast<size_t>(digits) + 8);
-  t.push_back(v.Negative && v.Class == internal::fcFinite ? '-' : ' ');
-  t.push_back(mant[0]);
-  t.push_back('.');
-  t.append(mant, 1, std::string::npos);
-  t.push_back('E');
-  t.push_back(e < 0 ? '-' : '+');
-  if (!shortForm) {
-    t.push_back(static_cast<char>('0' + ae / 1000));
-    t.push_back(static_cast<char>('0' + ae / 100 % 10));
-  }
-  t.push_back(static_cast<char>('0' + ae / 10 % 10));
-  t.push_back(static_cast<char>('0' + ae % 10));
-  return t;
-}
+bool IsValue(const Decomposed& v) { return v.Class == fcZero || v.Class == fcFinite; }
 
 // Zero padding of strff: leading blanks become "0"; a "-" behind them
 // moves to the front.
@@ -89,9 +36,9 @@ void ZeroPad(std::string& t) {
 
 String strff(long double x, int32_t w, int32_t d) {
   const int64_t width = ClampLength(w < 0 ? -static_cast<int64_t>(w) : w);
-  const Decomposed v = internal::Decompose(x);
-  if (!IsValue(v)) return Widen(NonFiniteText(v, width));
-  std::string t = d >= 0 ? FixedText(v, width, d) : ExponentText(v, width, d == -2);
+  const Decomposed v = Decompose(x);
+  if (!IsValue(v)) return Widen(NonFiniteFormText(v, width));
+  std::string t = d >= 0 ? FixedFormText(v, width, d) : ExponentFormText(v, width, d == -2);
   if (w < 0) ZeroPad(t);
   return Widen(t);
 }
@@ -119,11 +66,11 @@ String FormatData(double x, int32_t w, int32_t d) {
   static constexpr double kUpper[9] = {999999999.0, 99999999.9, 9999999.99, 999999.999, 99999.9999,
                                        9999.99999,  999.999999, 99.9999999, 9.99999999};
   static constexpr double kLower[9] = {1.0, 0.1, 0.01, 0.001, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
-  const Decomposed v = internal::Decompose(x);
+  const Decomposed v = Decompose(x);
   const double a = std::fabs(x);
   if (d >= 0 && d <= 8 && a <= kUpper[d] && (a >= kLower[d] || x == 0))
-    return Widen(FixedText(v, w, d));
-  return Widen(ExponentText(v, static_cast<int64_t>(w) + 6, true));
+    return Widen(FixedFormText(v, w, d));
+  return Widen(ExponentFormText(v, static_cast<int64_t>(w) + 6, true));
 }
 
 String SigDigStr(double x, int32_t w, int32_t n) {
@@ -131,16 +78,16 @@ String SigDigStr(double x, int32_t w, int32_t n) {
   // decimals, "1"); only a zero would ask for a negative number of
   // decimals, and gets none.
   const int64_t digits = std::min<int64_t>(n, MaxFormatLength);
-  const Decomposed v = internal::Decompose(x);
-  if (v.Class == internal::fcZero) return Widen(FixedText(v, w, std::max<int64_t>(digits - 1, 0)));
+  const Decomposed v = Decompose(x);
+  if (v.Class == fcZero) return Widen(FixedFormText(v, w, std::max<int64_t>(digits - 1, 0)));
   const int64_t m = std::max<int64_t>(w, digits + 6);
-  if (!IsValue(v)) return Widen(NonFiniteText(v, m));
-  const int64_t e = static_cast<int64_t>(internal::DecimalExponent(v)) + 1;
+  if (!IsValue(v)) return Widen(NonFiniteFormText(v, m));
+  const int64_t e = static_cast<int64_t>(DecimalExponent(v)) + 1;
   if (digits < e) {
-    return Widen(e >= w ? ExponentText(v, m, true) : FixedText(v, w, 0));
+    return Widen(e >= w ? ExponentFormText(v, m, true) : FixedFormText(v, w, 0));
   }
-  if (e < digits - w + 3) return Widen(ExponentText(v, m, true));
-  return Widen(FixedText(v, w, digits - e));
+  if (e < digits - w + 3) return Widen(ExponentFormText(v, m, true));
+  return Widen(FixedFormText(v, w, digits - e));
 }
 
 String SigDigStr(double x, int32_t w, int32_t n, bool trim) {
@@ -150,16 +97,16 @@ String SigDigStr(double x, int32_t w, int32_t n, bool trim) {
 
 String AutoFormatData(double x, int32_t n) {
   n = std::clamp<int32_t>(n, 2, 16);
-  const Decomposed v = internal::Decompose(x);
-  if (v.Class == internal::fcZero) return strff(x, 1, n - 1);
+  const Decomposed v = Decompose(x);
+  if (v.Class == fcZero) return strff(x, 1, n - 1);
   // The choice is made on the double log10 |x|, rounding included: values
   // just below a power of ten whose logarithm rounds up to it (999.9999999999999)
   // take the exponent form. NaN and infinities fail both tests.
   const double g = std::log10(std::fabs(x));
   if (n - 1 > g && g > -1) {
-    return Widen(FixedText(v, 1, n - 1 - static_cast<int64_t>(std::trunc(g))));
+    return Widen(FixedFormText(v, 1, n - 1 - static_cast<int64_t>(std::trunc(g))));
   }
-  return StripLTBlanks(Widen(ExponentText(v, n + 6, true)));
+  return StripLTBlanks(Widen(ExponentFormText(v, n + 6, true)));
 }
 
 String AutoFormatData(double x, int32_t n, bool decimalComma) {

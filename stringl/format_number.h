@@ -59,6 +59,7 @@
 
 #include <cstdint>
 
+#include "platform/exactdecimal.h"
 #include "platform/export.h"
 #include "platform/strings.h"
 
@@ -66,7 +67,7 @@ namespace kvo {
 
 // The largest field width, number of decimals or of significant digits that
 // the number forms honour; larger values act as this one.
-inline constexpr int32_t MaxFormatLength = 1 << 26;
+inline constexpr int32_t MaxFormatLength = MaxNumberFormLength;
 
 // strff
 //

@@ -26,7 +26,10 @@ class StreamByteReader {
   // a smaller FirstBlock (at least 1, at most kInline). Blocks up to kInline
   // bytes live inside the reader, so a short read allocates nothing.
   explicit StreamByteReader(TStream* S, size_t FirstBlock = kInline)
-      : FStream(S), FBlock(FirstBlock < 1 ? 1 : FirstBlock > kInline ? kInline : FirstBlock) {}
+      : FStream(S),
+        FBlock(FirstBlock < 1         ? 1
+               : FirstBlock > kInline ? kInline
+                                      : FirstBlock) {}
   // Hands the unread bytes back (see Finish); errors of that seek are
   // swallowed here, so call Finish to see them.
   ~StreamByteReader();

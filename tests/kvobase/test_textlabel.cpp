@@ -98,11 +98,14 @@ TEST(TCustomTextLabel, SettersStoreAndNotify) {
   bold.SetStyle({fsBold});
   const Case cases[] = {
       {"PosX", [](auto& l) { l.SetTxtLblPosX(-3.5); }, [](auto& l) { return l.PosX() == -3.5; }, 1},
-      {"PosY same", [](auto& l) { l.SetTxtLblPosY(10); }, [](auto& l) { return l.PosY() == 10; }, 1},
-      {"Layer 16", [](auto& l) { l.SetTxtLblLayer(16); }, [](auto& l) { return l.Layer() == 16; }, 1},
+      {"PosY same", [](auto& l) { l.SetTxtLblPosY(10); }, [](auto& l) { return l.PosY() == 10; },
+       1},
+      {"Layer 16", [](auto& l) { l.SetTxtLblLayer(16); }, [](auto& l) { return l.Layer() == 16; },
+       1},
       {"Layer 1", [](auto& l) { l.SetTxtLblLayer(1); }, [](auto& l) { return l.Layer() == 1; }, 1},
       {"Layer 0", [](auto& l) { l.SetTxtLblLayer(0); }, [](auto& l) { return l.Layer() == 1; }, 0},
-      {"Layer 17", [](auto& l) { l.SetTxtLblLayer(17); }, [](auto& l) { return l.Layer() == 1; }, 0},
+      {"Layer 17", [](auto& l) { l.SetTxtLblLayer(17); }, [](auto& l) { return l.Layer() == 1; },
+       0},
       {"ShadowDx", [](auto& l) { l.SetTxtLblShadowDx(-4); },
        [](auto& l) { return l.XShadow() == -4; }, 1},
       {"ShadowDy", [](auto& l) { l.SetTxtLblShadowDy(5); },
@@ -119,20 +122,25 @@ TEST(TCustomTextLabel, SettersStoreAndNotify) {
        [](auto& l) { return l.ColorBkg() == 2; }, 1},
       {"ColorBrd", [](auto& l) { l.SetTxtLblColorBrd(3); },
        [](auto& l) { return l.ColorBrd() == 3; }, 1},
-      {"Transpar", [](auto& l) { l.SetTxtLblTranspar(true); },
-       [](auto& l) { return l.TransPar(); }, 1},
+      {"Transpar", [](auto& l) { l.SetTxtLblTranspar(true); }, [](auto& l) { return l.TransPar(); },
+       1},
       {"Font", [&bold](auto& l) { l.SetTxtLblFont(&bold); },
        [&bold](auto& l) {
          return &l.Font() != &bold && l.Font().Name() == u"Mono" &&
                 l.Font().Style() == TFontStyles{fsBold};
        },
        1},
-      {"Caption controls", [](auto& l) { l.SetTxtLblCaption(u"a\tb\rc\nd\x1F" u"e\x7F"); },
+      {"Caption controls",
+       [](auto& l) {
+         l.SetTxtLblCaption(
+             u"a\tb\rc\nd\x1F"
+             u"e\x7F");
+       },
        [](auto& l) { return l.Caption() == u"a b c\nd e\x7F"; }, 1},
       {"Mode", [](auto& l) { l.SetTxtLblMode(tlShadow); },
        [](auto& l) { return l.Mode() == tlShadow; }, 1},
-      {"Visible", [](auto& l) { l.SetTxtLblVisible(false); },
-       [](auto& l) { return !l.Visible(); }, 1},
+      {"Visible", [](auto& l) { l.SetTxtLblVisible(false); }, [](auto& l) { return !l.Visible(); },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,7 +264,8 @@ TEST(TCustomTextLabelFile, WriterSettingsAndIndentation) {
         "   <shadowofs dx=-3 dy=-2147483648 />\r\n", "   <transparent val=1 />\r\n",
         "   <visible val=0 />\r\n", "   <alignment horiz=taLeftJustify vert=vaTop />\r\n",
         "   <attachmode val=tlamXOnly />\r\n",
-        "   <font name=\"Deja Vu\" size=10 color=$345678 style=\"fsBold fsUnderline fsStrikeOut\" />\r\n",
+        "   <font name=\"Deja Vu\" size=10 color=$345678 style=\"fsBold fsUnderline fsStrikeOut\" "
+        "/>\r\n",
         "   <style val=tlUnderline />\r\n"}) {
     SCOPED_TRACE(part);
     EXPECT_NE(text.find(part), std::string::npos);
@@ -267,8 +276,8 @@ TEST(TCustomTextLabelFile, WriterSettingsAndIndentation) {
     int32_t indent;
     size_t blanks;
   };
-  for (const Case c : {Case{0, 1}, Case{-5, 1}, Case{1, 1}, Case{7, 7}, Case{255, 255},
-                       Case{300, 255}}) {
+  for (const Case c :
+       {Case{0, 1}, Case{-5, 1}, Case{1, 1}, Case{7, 7}, Case{255, 255}, Case{300, 255}}) {
     SCOPED_TRACE(c.indent);
     const std::string t = WrittenLabel(dir, TCustomTextLabel(), true, u"", c.indent);
     const std::string ind(c.blanks, ' ');
@@ -293,7 +302,7 @@ TEST(TCustomTextLabelFile, PositionsInTheWidth12ExponentForm) {
       {123.456, " 1.235E+0002"},
       {98765.432, " 9.877E+0004"},
       {-0.00012, "-1.200E-0004"},
-      {12345, " 1.235E+0004"},   // exact tie: away from zero
+      {12345, " 1.235E+0004"},  // exact tie: away from zero
       {-1.0625, "-1.063E+0000"},  // exact tie: away from zero
       {1.06249999999999, " 1.062E+0000"},
       {9.9995, " 9.999E+0000"},  // the double is just below the tie
@@ -364,7 +373,8 @@ TEST(TCustomTextLabelFile, ReadsNumbersByTheirRules) {
       {"<shadowofs dx=abc />", dx(0)},
       {"<shadowofs dx=4294967297 />", dx(1)},
       {"<shadowofs dx=-2147483648 />", dx(std::numeric_limits<int32_t>::min())},
-      {"<shadowofs DX=\" 5\" dy = 3 />", [](auto& l) { return l.XShadow() == 5 && l.YShadow() == 3; }},
+      {"<shadowofs DX=\" 5\" dy = 3 />",
+       [](auto& l) { return l.XShadow() == 5 && l.YShadow() == 3; }},
       {"<colors bg=$c0c0c0 />", bg(0xC0C0C0)},
       {"<colors bg=ff />", bg(0xFF)},
       {"<colors bg=\"$ 12\" />", bg(0x12)},
@@ -554,7 +564,8 @@ TEST(TCustomTextLabelFile, BrokenFilesChangeNothing) {
   // quote takes the rest of the line, and a closing tag at the very end
   // completes the element.
   for (const std::string& bytes :
-       {start + body + "</custtextlbl>", "<CustTextLbl id=\"  l\" ZEZIZezov><layer val=3 />\n" + body + "</custtextlbl>",
+       {start + body + "</custtextlbl>",
+        "<CustTextLbl id=\"  l\" ZEZIZezov><layer val=3 />\n" + body + "</custtextlbl>",
         "<custtextlbl zezizezov id=\" l \r\n" + body + "</custtextlbl>"}) {
     SCOPED_TRACE(bytes);
     TCustomTextLabel l;

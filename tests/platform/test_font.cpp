@@ -60,10 +60,16 @@ TEST(TFont, SettersNotifyOnRealChangesOnly) {
        [](const TFont& f) { return f.Color() == 0x0000FF; }, 1},
       {"system colour", [](TFont& f) { f.SetColor(static_cast<TColor>(0xFF000008u)); },
        [](const TFont& f) { return f.Color() == static_cast<TColor>(0xFF000008u); }, 1},
-      {"same colour", [](TFont& f) { f.SetColor(0); }, [](const TFont& f) { return f.Color() == 0; },
-       0},
-      {"new style", [](TFont& f) { f.SetStyle({fsBold, fsStrikeOut}); },
-       [](const TFont& f) { return f.Style() == TFontStyles{fsStrikeOut, fsBold}; }, 1},
+      {"same colour", [](TFont& f) { f.SetColor(0); },
+       [](const TFont& f) { return f.Color() == 0; }, 0},
+      {"new style",
+       [](TFont& f) {
+         f.SetStyle({fsBold, fsStrikeOut});
+       },
+       [](const TFont& f) {
+         return f.Style() == TFontStyles{fsStrikeOut, fsBold};
+       },
+       1},
       {"same style", [](TFont& f) { f.SetStyle({}); },
        [](const TFont& f) { return f.Style().Empty(); }, 0},
       {"new resolution", [](TFont& f) { f.SetPixelsPerInch(300); },
@@ -91,8 +97,12 @@ TEST(TFont, HeightRoundsAndNeverOverflows) {
   struct Case {
     int32_t size, ppi, height;
   };
-  const Case cases[] = {{10, 96, 13}, {9, 96, 12}, {12, 72, 12}, {3, 12, 1},  // 0.5 goes up
-                        {1, 1, 0},    {72, 300, 300},
+  const Case cases[] = {{10, 96, 13},
+                        {9, 96, 12},
+                        {12, 72, 12},
+                        {3, 12, 1},  // 0.5 goes up
+                        {1, 1, 0},
+                        {72, 300, 300},
                         {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
                          std::numeric_limits<int32_t>::max()}};
   for (const Case& c : cases) {

@@ -14,22 +14,22 @@ TEST(StreamByteReader, PositionEndsBehindTheLastByteTaken) {
   std::string bytes;
   for (int i = 0; i < 300000; ++i) bytes.push_back(static_cast<char>(i * 7));
   for (size_t first : {size_t{1}, size_t{24}, size_t{256}})
-  for (size_t take : {size_t{0}, size_t{1}, size_t{255}, size_t{256}, size_t{70000},
-                      bytes.size() - 1, bytes.size()}) {
-    SCOPED_TRACE(testing::Message() << "first block " << first << ", take " << take);
-    TMemoryStream m;
-    m.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    m.SetPosition(3);
-    {
-      StreamByteReader r(&m, first);
-      for (size_t i = 3; i < take; ++i) {
-        uint8_t b = 0;
-        ASSERT_TRUE(r.Next(b));
-        ASSERT_EQ(b, static_cast<uint8_t>(bytes[i]));
+    for (size_t take : {size_t{0}, size_t{1}, size_t{255}, size_t{256}, size_t{70000},
+                        bytes.size() - 1, bytes.size()}) {
+      SCOPED_TRACE(testing::Message() << "first block " << first << ", take " << take);
+      TMemoryStream m;
+      m.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+      m.SetPosition(3);
+      {
+        StreamByteReader r(&m, first);
+        for (size_t i = 3; i < take; ++i) {
+          uint8_t b = 0;
+          ASSERT_TRUE(r.Next(b));
+          ASSERT_EQ(b, static_cast<uint8_t>(bytes[i]));
+        }
       }
+      EXPECT_EQ(m.Position(), static_cast<int64_t>(std::max<size_t>(take, 3)));
     }
-    EXPECT_EQ(m.Position(), static_cast<int64_t>(std::max<size_t>(take, 3)));
-  }
 }
 
 TEST(StreamByteReader, PeekBackAndTheEnd) {

@@ -47,9 +47,9 @@ TEST(ScanStreamDecimal, ValueAndPosition) {
       {"007", 7, 3},
       {"2147483647 ", 2147483647, 11},
       {"-2147483648", INT32_MIN, 11},
-      {"2147483648", INT32_MIN, 10},      // wraps modulo 2^32
-      {"4294967297", 1, 10},              // 2^32 + 1
-      {"99999999999", 1215752191, 11},    // 99999999999 mod 2^32
+      {"2147483648", INT32_MIN, 10},  // wraps modulo 2^32
+      {"4294967297", 1, 10},  // 2^32 + 1
+      {"99999999999", 1215752191, 11},  // 99999999999 mod 2^32
       {"-4294967295", 1, 11},
       {"12e3", 12, 3},
       {"1.5", 1, 2},
@@ -131,8 +131,8 @@ TEST(ScanStreamFPNum, ValueAndPosition) {
       {"9007199254740993", true, 1, 9007199254740992.0, 16},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.in) + (c.allowExp ? " exp" : " noexp") +
-                 " dec " + std::to_string(c.dec));
+    SCOPED_TRACE(testing::PrintToString(c.in) + (c.allowExp ? " exp" : " noexp") + " dec " +
+                 std::to_string(c.dec));
     TMemoryStream m;
     EXPECT_EQ(ScanStreamFPNum(Fill(m, c.in), c.allowExp, c.dec), c.value);
     EXPECT_EQ(m.Position(), c.pos);
@@ -206,9 +206,9 @@ TEST_F(NumScanFile, ConsecutiveNumbers) {
     double value;
     int64_t pos;
   };
-  const Step steps[] = {{false, 12, 5},     {true, -3, 8},   {true, 45, 14},
-                        {false, 0, 15},      {false, 7, 18},  {true, -8.25, 25},
-                        {true, 9, 26},       {true, 0, 26},   {false, 0, 26}};
+  const Step steps[] = {{false, 12, 5}, {true, -3, 8},  {true, 45, 14},
+                        {false, 0, 15}, {false, 7, 18}, {true, -8.25, 25},
+                        {true, 9, 26},  {true, 0, 26},  {false, 0, 26}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.pos);
     const double v = s.fp ? ScanStreamFPNum(&f, true, 3) : ScanStreamDecimal(&f);
@@ -244,7 +244,8 @@ TEST(ScanStreamFPNum, RandomNumbersMatchStrtod) {
     SCOPED_TRACE(in);
     double expected = std::strtod(num.c_str(), nullptr);
     if (expected > static_cast<double>(uc_MaxDouble)) expected = static_cast<double>(uc_MaxDouble);
-    if (expected < -static_cast<double>(uc_MaxDouble)) expected = -static_cast<double>(uc_MaxDouble);
+    if (expected < -static_cast<double>(uc_MaxDouble))
+      expected = -static_cast<double>(uc_MaxDouble);
     TMemoryStream m;
     ASSERT_TRUE(SameDouble(ScanStreamFPNum(Fill(m, in), true, 1), expected));
     ASSERT_EQ(m.Position(), static_cast<int64_t>(in.size()));

@@ -45,19 +45,15 @@ TEST(WriteStringStream, EightBitBytesAndOneWritePerBlock) {
     std::string bytes;
   };
   const std::vector<Case> cases = {
-      {u"\u0141", false, "\x41"},
-      {u"", false, ""},
-      {u"ab", true, "ab\r\n"},
-      {u"\u00FF\u0100x", false, std::string("\xFF\x00x", 3)},
+      {u"\u0141", false, "\x41"}, {u"", false, ""},
+      {u"ab", true, "ab\r\n"},    {u"\u00FF\u0100x", false, std::string("\xFF\x00x", 3)},
       {u"", true, "\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     Mem m;
-    if (c.ln)
-      WriteLnStream(&m, c.text);
-    else
-      WriteStringStream(&m, c.text);
+    if (c.ln) WriteLnStream(&m, c.text);
+    else WriteStringStream(&m, c.text);
     EXPECT_EQ(Bytes(m), c.bytes);
   }
   for (size_t n : {size_t{0}, size_t{1}, size_t{4096}, size_t{4097}, size_t{10000}}) {
@@ -158,8 +154,7 @@ TEST(Extended, LayoutAgainstHandMadePatterns) {
       {"-0", -0.0L, 0, 0x8000},
       {"inf", inf, 0x8000000000000000ull, 0x7FFF},
       {"-inf", -inf, 0x8000000000000000ull, 0xFFFF},
-      {"1/3 as double", static_cast<long double>(1.0 / 3.0), 0xAAAAAAAAAAAAA800ull,
-       0x3FFD},
+      {"1/3 as double", static_cast<long double>(1.0 / 3.0), 0xAAAAAAAAAAAAA800ull, 0x3FFD},
       {"smallest double denormal", std::ldexp(1.0L, -1074), 0x8000000000000000ull, 0x3BCD},
       {"largest double", static_cast<long double>(DBL_MAX), 0xFFFFFFFFFFFFF800ull, 0x43FE},
   };
@@ -168,7 +163,8 @@ TEST(Extended, LayoutAgainstHandMadePatterns) {
     cases.push_back({"largest", LDBL_MAX, 0xFFFFFFFFFFFFFFFFull, 0x7FFE});
     cases.push_back({"smallest normal", LDBL_MIN, 0x8000000000000000ull, 0x0001});
     cases.push_back({"smallest denormal", std::ldexp(1.0L, -16445), 1, 0});
-    cases.push_back({"largest denormal", LDBL_MIN - std::ldexp(1.0L, -16445), 0x7FFFFFFFFFFFFFFFull, 0});
+    cases.push_back(
+        {"largest denormal", LDBL_MIN - std::ldexp(1.0L, -16445), 0x7FFFFFFFFFFFFFFFull, 0});
     cases.push_back({"1 + 2^-63", 1.0L + std::ldexp(1.0L, -63), 0x8000000000000001ull, 0x3FFF});
   }
   for (const Case& c : cases) {
@@ -259,10 +255,19 @@ TEST(ReadLnStream, EolModes) {
   const std::vector<Case> cases = {
       {"mode 4 CR LF", "ab\r\ncd", 4, {{u"ab", false, 4}, {u"cd", true, 6}, {u"", true, 6}}},
       {"mode 0 single LF", "\n", 0, {{u"", false, 1}, {u"", true, 1}}},
-      {"mode 2 CR LF gives an empty line", "ab\r\n", 2, {{u"ab", false, 3}, {u"", false, 4}, {u"", true, 4}}},
+      {"mode 2 CR LF gives an empty line",
+       "ab\r\n",
+       2,
+       {{u"ab", false, 3}, {u"", false, 4}, {u"", true, 4}}},
       {"mode 1 keeps a leading LF", "ab\r\ncd\r", 1, {{u"ab", false, 3}, {u"\ncd", false, 7}}},
-      {"mode 0 trims CR LF", "a\r\nb\n\n", 0, {{u"a", false, 3}, {u"b", false, 5}, {u"", false, 6}}},
-      {"mode 0 trims two line-end characters only", "a\n\r\r\n", 0, {{u"a", false, 2}, {u"\r", false, 5}}},
+      {"mode 0 trims CR LF",
+       "a\r\nb\n\n",
+       0,
+       {{u"a", false, 3}, {u"b", false, 5}, {u"", false, 6}}},
+      {"mode 0 trims two line-end characters only",
+       "a\n\r\r\n",
+       0,
+       {{u"a", false, 2}, {u"\r", false, 5}}},
       {"mode 3 LF CR", "ab\n\rcd\r", 3, {{u"ab", false, 4}, {u"cd\r", true, 7}}},
       {"mode 3 CR alone does not end", "a\rb\n\r", 3, {{u"a\rb", false, 5}}},
       {"mode 4 LF alone does not end", "a\nb\r\n", 4, {{u"a\nb", false, 5}}},
@@ -270,7 +275,9 @@ TEST(ReadLnStream, EolModes) {
       {"other mode runs to the end", "a\r\nb\n", 7, {{u"a\r\nb\n", true, 5}}},
       {"negative mode runs to the end", "a\nb", -1, {{u"a\nb", true, 3}}},
       {"end keeps trailing CR", "ab\r", 0, {{u"ab\r", true, 3}}},
-      {"control and high bytes kept", std::string("\x01\xFF\x00z\n", 5), 0,
+      {"control and high bytes kept",
+       std::string("\x01\xFF\x00z\n", 5),
+       0,
        {{String(u"\x01\u00FF") + u'\0' + u"z", false, 5}}},
   };
   for (const Case& c : cases) {
@@ -371,7 +378,8 @@ TEST(CountAndFind, CountsToTheEndAndFindsBehindTheByte) {
     std::string bytes;
     int32_t lines;
   };
-  const std::vector<Case> cases = {{"a\nb", 1}, {"", 0}, {"\n\n\n", 3}, {std::string(100000, '\n'), 100000}};
+  const std::vector<Case> cases = {
+      {"a\nb", 1}, {"", 0}, {"\n\n\n", 3}, {std::string(100000, '\n'), 100000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
     Mem m(c.bytes);

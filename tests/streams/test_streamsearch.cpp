@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/stringlist.h"
 #include "platform/streams.h"
+#include "platform/stringlist.h"
 #include "streams/streamsearch.h"
 
 namespace kvo {
@@ -35,7 +35,8 @@ TEST(ScanStreamForXMLTag, FindsTheNamedTag) {
   };
   const std::vector<Case> cases = {
       {"skips other tags", "<a><B x=\"1\">hi</b>", u"b", true, u"x=\"1\"", u"hi", 18},
-      {"case of the closing tag ignored", "<Item  k=v >a<i>b</i></ITEM>z", u"ITEM", true, u"k=v", u"a<i>b</i>", 28},
+      {"case of the closing tag ignored", "<Item  k=v >a<i>b</i></ITEM>z", u"ITEM", true, u"k=v",
+       u"a<i>b</i>", 28},
       {"empty element", "<p/><br  clear=all />x", u"br", true, u"clear=all", u"", 21},
       {"empty element without attributes", "<br/>", u"br", true, u"", u"", 5},
       {"comments skipped, not searched", "<!-- <b>x</b> --><b>y</b>", u"b", true, u"", u"y", 25},
@@ -102,8 +103,11 @@ TEST(ExtractFromStream, CopiesMatchingLines) {
     int32_t count;
   };
   const std::vector<Case> cases = {
-      {"any key, case ignored", "Error 1\r\nok\nWARN x\nlast error", {u"error", u"warn"},
-       "Error 1\r\nWARN x\nlast error", 3},
+      {"any key, case ignored",
+       "Error 1\r\nok\nWARN x\nlast error",
+       {u"error", u"warn"},
+       "Error 1\r\nWARN x\nlast error",
+       3},
       {"line end is not searched", "a\r\nb\n", {u"\r"}, "", 0},
       {"empty key matches every line", "a\n\nb", {u""}, "a\n\nb", 3},
       {"empty list matches none", "a\n", {}, "", 0},
@@ -133,7 +137,9 @@ TEST(ExtractFromStream, CopiesMatchingLines) {
   EXPECT_EQ(Bytes(dst), "X key\nkey 2\n");
 }
 
-void Shout(const String& Command, String& Substring) { Substring = u"[" + Command + u":" + Substring + u"]"; }
+void Shout(const String& Command, String& Substring) {
+  Substring = u"[" + Command + u":" + Substring + u"]";
+}
 
 TEST(SearchAndReplace, OccurrencesAndModifiers) {
   struct Case {
@@ -147,11 +153,14 @@ TEST(SearchAndReplace, OccurrencesAndModifiers) {
     std::string out;
   };
   const std::vector<Case> cases = {
-      {"case kept", "a cat, a Cat", u"cat", u"<%upper%>", false, 0, 0, u"%", nullptr, "a <CAT>, a Cat"},
-      {"case ignored", "a cat, a Cat", u"cat", u"<%upper%>", true, 0, 0, u"%", nullptr, "a <CAT>, a <CAT>"},
-      {"match, lower, mark, number", "xAbx", u"ab", u"%match%%lower%%%%n%", true, 1, 0, u"%", nullptr,
-       "xAbab%1x"},
-      {"first occurrence and limit", "a.a.a.a", u"a", u"%n%", false, 2, 2, u"%", nullptr, "a.1.2.a"},
+      {"case kept", "a cat, a Cat", u"cat", u"<%upper%>", false, 0, 0, u"%", nullptr,
+       "a <CAT>, a Cat"},
+      {"case ignored", "a cat, a Cat", u"cat", u"<%upper%>", true, 0, 0, u"%", nullptr,
+       "a <CAT>, a <CAT>"},
+      {"match, lower, mark, number", "xAbx", u"ab", u"%match%%lower%%%%n%", true, 1, 0, u"%",
+       nullptr, "xAbab%1x"},
+      {"first occurrence and limit", "a.a.a.a", u"a", u"%n%", false, 2, 2, u"%", nullptr,
+       "a.1.2.a"},
       {"no overlap", "aaaa", u"aa", u"b", false, 0, 0, u"", nullptr, "bb"},
       {"empty search copies", "abc", u"", u"x", false, 0, 0, u"", nullptr, "abc"},
       {"empty mark: modifiers off", "a", u"a", u"%n%", false, 0, 0, u"", nullptr, "%n%"},
@@ -168,7 +177,8 @@ TEST(SearchAndReplace, OccurrencesAndModifiers) {
     Mem in(c.in);
     TMemoryStream* pin = &in;
     TMemoryStream* out = nullptr;
-    SearchAndReplace(pin, out, c.search, c.replace, c.ignoreCase, c.first, c.max, c.mark, c.handler);
+    SearchAndReplace(pin, out, c.search, c.replace, c.ignoreCase, c.first, c.max, c.mark,
+                     c.handler);
     std::unique_ptr<TMemoryStream> owned(out);
     EXPECT_EQ(Bytes(*out), c.out);
     EXPECT_EQ(out->Position(), out->Size());

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/exactdecimal.h"
 #include "platform/strings.h"
 #include "stringl/format_number.h"
-#include "stringl/internal/format_decimal.h"
 #include "support/cases.h"
 
 namespace kvo {
@@ -294,7 +294,7 @@ TEST(FormatDecimal, ExponentAtPowersOfTen) {
       const std::string all = ex.ip + ex.fp;
       const int expected =
           static_cast<int>(ex.ip.size()) - 1 - static_cast<int>(all.find_first_not_of('0'));
-      EXPECT_EQ(internal::DecimalExponent(internal::Decompose(x)), expected);
+      EXPECT_EQ(DecimalExponent(Decompose(x)), expected);
     }
   }
 }

@@ -6,14 +6,15 @@
 // m * 5^k * 2^(e+k) for k >= 0 and m * 2^(e+k) / 5^-k for k < 0, so only a
 // shift or one division remains. Both are done in 128-bit arithmetic while
 // the operands fit, and with the small Big integer below otherwise.
-#include "stringl/internal/format_decimal.h"
+#include "platform/exactdecimal.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-namespace kvo::internal {
+namespace kvo {
 namespace {
 
 __extension__ typedef unsigned __int128 u128;
@@ -545,4 +546,63 @@ int32_t DecimalExponent(const Decomposed& v) {
   return static_cast<int32_t>(e);
 }
 
-}  // namespace kvo::internal
+// ---- the number forms ------------------------------------------------------
+
+namespace {
+
+int64_t ClampLength(int64_t n) { return std::min<int64_t>(n, MaxNumberFormLength); }
+
+void PadLeft(std::string& t, int64_t width) {
+  width = ClampLength(width);
+  if (width > static_cast<int64_t>(t.size()))
+    t.insert(t.begin(), static_cast<size_t>(width) - t.size(), ' ');
+}
+
+bool IsValue(const Decomposed& v) { return v.Class == fcZero || v.Class == fcFinite; }
+
+}  // namespace
+
+// "NaN", "Inf" or "-Inf", right-aligned in `width`.
+std::string NonFiniteFormText(const Decomposed& v, int64_t width) {
+  std::string t = v.Class == fcNaN ? "NaN" : (v.Negative ? "-Inf" : "Inf");
+  PadLeft(t, width);
+  return t;
+}
+
+// The fixed form; width <= 0 means no padding.
+std::string FixedFormText(const Decomposed& v, int64_t width, int64_t decimals) {
+  if (!IsValue(v)) return NonFiniteFormText(v, width);
+  std::string t;
+  const bool nonzero = FixedDigits(v, ClampLength(decimals), t);
+  if (nonzero && v.Negative) t.insert(t.begin(), '-');
+  PadLeft(t, width);
+  return t;
+}
+
+// The exponent form of width `width` (four exponent digits), or with
+// `shortForm` the short exponent form of that width (two digits).
+std::string ExponentFormText(const Decomposed& v, int64_t width, bool shortForm) {
+  if (!IsValue(v)) return NonFiniteFormText(v, width);
+  const int64_t digits = ClampLength(std::max<int64_t>(1, width - (shortForm ? 6 : 8)));
+  std::string mant;
+  const int32_t e = ScientificDigits(v, digits, mant);
+  const int32_t ae = e < 0 ? -e : e;
+  if (shortForm && ae >= 100) return std::string(static_cast<size_t>(digits) + 6, '*');
+  std::string t;
+  t.reserve(static_cast<size_t>(digits) + 8);
+  t.push_back(v.Negative && v.Class == fcFinite ? '-' : ' ');
+  t.push_back(mant[0]);
+  t.push_back('.');
+  t.append(mant, 1, std::string::npos);
+  t.push_back('E');
+  t.push_back(e < 0 ? '-' : '+');
+  if (!shortForm) {
+    t.push_back(static_cast<char>('0' + ae / 1000));
+    t.push_back(static_cast<char>('0' + ae / 100 % 10));
+  }
+  t.push_back(static_cast<char>('0' + ae / 10 % 10));
+  t.push_back(static_cast<char>('0' + ae % 10));
+  return t;
+}
+
+}  // namespace kvo
