@@ -5,20 +5,10 @@
 
 #include "kvobase/kvobase.h"
 #include "platform/exceptions.h"
+#include "support/notify.h"
 
 namespace kvo {
 namespace {
-
-struct Counter {
-  int calls = 0;
-  TObject* sender = nullptr;
-  TNotifyEvent Handler() {
-    return [this](TObject* s) {
-      ++calls;
-      sender = s;
-    };
-  }
-};
 
 TEST(TCrossHair, NewCrossHairIsAllZero) {
   TCrossHair c;

@@ -12,6 +12,7 @@
 #include "platform/exceptions.h"
 #include "platform/textfile.h"
 #include "support/files.h"
+#include "support/notify.h"
 #include "support/tempdir.h"
 
 namespace kvo {
@@ -20,17 +21,6 @@ namespace {
 using kvo::testing::Slurp;
 using kvo::testing::Spit;
 using kvo::testing::TempDir;
-
-struct Counter {
-  int calls = 0;
-  TObject* sender = nullptr;
-  TNotifyEvent Handler() {
-    return [this](TObject* s) {
-      ++calls;
-      sender = s;
-    };
-  }
-};
 
 // Writes with `write` into a fresh file and returns its bytes. (A new file
 // each time: truncating a written file makes the file system flush it.)

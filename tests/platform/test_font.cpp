@@ -6,20 +6,10 @@
 #include "platform/classes.h"
 #include "platform/exceptions.h"
 #include "platform/font.h"
+#include "support/notify.h"
 
 namespace kvo {
 namespace {
-
-struct Counter {
-  int calls = 0;
-  TObject* sender = nullptr;
-  TNotifyEvent Handler() {
-    return [this](TObject* s) {
-      ++calls;
-      sender = s;
-    };
-  }
-};
 
 TEST(TFont, Defaults) {
   TFont f;
