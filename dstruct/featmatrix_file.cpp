@@ -95,7 +95,8 @@ void TFeatureMatrix::SaveToOpenFile(TTextFile& TFile) const {
   out.append(u" 1\r\n");
   for (int32_t f = 1; f <= FNFeats; ++f) {
     const TFeatMatProps& p = *FFeatProps[f - 1];
-    out.append(IntToStr(f)).append(u" fplFeatNum ");
+    AppendInt(out, f);
+    out.append(u" fplFeatNum ");
     AppendInt(out, p.FeatNum());
     out.append(u"\r\n");
     PropLine(out, f, pkFeatName, p.FeatName());
