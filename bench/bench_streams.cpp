@@ -1,5 +1,7 @@
 // ReadLnStream over a TFileStream, beside its peers in the same run:
-//   ReadLnStream (mode 0)            vs std::getline on std::ifstream
+//   ReadLnStream (mode 0), both the form that returns a new String and the
+//   one that reuses the caller's
+//                                    vs std::getline on std::ifstream
 //                                    vs a plain read() + memchr line loop
 // The file is 100 MiB of lines of 1 to 120 bytes in /tmp (written once,
 // so it sits in the page cache; removed at exit); KVO_BENCH_FILE_MIB sets
@@ -71,6 +73,20 @@ int64_t KvoLines() {
   return n;
 }
 
+int64_t KvoLinesReused() {
+  kvo::TFileStream s(kvo::FromUtf8(File().path), kvo::fmOpenRead);
+  bool eos = false;
+  int64_t n = 0;
+  kvo::String line;
+  for (;;) {
+    kvo::ReadLnStream(&s, line, eos, 0);
+    benchmark::DoNotOptimize(line.data());
+    if (eos) break;
+    ++n;
+  }
+  return n;
+}
+
 int64_t GetlineLines() {
   std::ifstream in(File().path, std::ios::binary);
   std::string line;
@@ -112,10 +128,12 @@ void Run(benchmark::State& state, int64_t (*count)()) {
 }
 
 void BM_ReadLnStream(benchmark::State& state) { Run(state, KvoLines); }
+void BM_ReadLnStreamReused(benchmark::State& state) { Run(state, KvoLinesReused); }
 void BM_Peer_Getline(benchmark::State& state) { Run(state, GetlineLines); }
 void BM_Peer_ReadMemchr(benchmark::State& state) { Run(state, ReadMemchrLines); }
 
 BENCHMARK(BM_ReadLnStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLnStreamReused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_Getline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_ReadMemchr)->Unit(benchmark::kMillisecond);
 

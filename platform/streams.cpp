@@ -32,6 +32,12 @@ constexpr int32_t kCopyBlock = 65536;
 
 // ---------------------------------------------------------------- TStream
 
+bool TStream::ReadAhead(const uint8_t*& Data, int32_t& Count) {
+  Data = nullptr;
+  Count = 0;
+  return false;
+}
+
 void TStream::ReadBuffer(void* Buffer, int32_t Count) {
   if (Count <= 0) return;
   auto* p = static_cast<uint8_t*>(Buffer);
@@ -255,6 +261,20 @@ int32_t TFileStream::Read(void* Buffer, int32_t Count) {
   return done;
 }
 
+bool TFileStream::ReadAhead(const uint8_t*& Data, int32_t& Count) {
+  if (FAheadIdx == FAheadLen) {
+    // As Read does with an empty block: the file stands at the position.
+    FAheadStart = FilePosition();
+    FAheadLen = FAheadIdx = 0;
+    if (FAhead.empty()) FAhead.resize(ReadAheadSize);
+    const int32_t n = THandleStream::Read(FAhead.data(), ReadAheadSize);
+    if (n > 0) FAheadLen = n;
+  }
+  Data = FAhead.data() + FAheadIdx;
+  Count = FAheadLen - FAheadIdx;
+  return true;
+}
+
 int32_t TFileStream::Write(const void* Buffer, int32_t Count) {
   DropReadAhead();
   FAheadStart = -1;  // wherever the write leaves the file, asked when needed
@@ -309,6 +329,13 @@ int32_t TMemoryStream::Write(const void* Buffer, int32_t Count) {
   std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
   FPosition = end;
   return Count;
+}
+
+bool TMemoryStream::ReadAhead(const uint8_t*& Data, int32_t& Count) {
+  const int64_t rest = Size() - FPosition;
+  Data = FData.data() + (rest > 0 ? FPosition : 0);
+  Count = rest > 0 ? static_cast<int32_t>(std::min<int64_t>(rest, INT32_MAX)) : 0;
+  return true;
 }
 
 int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {

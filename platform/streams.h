@@ -58,6 +58,19 @@ class KVO_API TStream : public TObject {
   // "Invalid stream position" and leaves the position as it was.
   virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
 
+  // ReadAhead
+  //
+  // For readers that look at bytes before they know how many they take:
+  // points Data at the bytes that follow the position, as many as the
+  // stream holds in memory (a stream with a read buffer fills it first when
+  // it holds none), sets Count to their number and returns true. The
+  // position does not move; Seek(n, soCurrent) then takes n of them. Count
+  // is 0 at the end of the stream. The bytes stay valid until the next call
+  // that reads, writes, seeks or resizes the stream. A stream that keeps no
+  // bytes in memory (the base class, THandleStream) returns false and the
+  // caller reads with Read. Errors are those of Read.
+  virtual bool ReadAhead(const uint8_t*& Data, int32_t& Count);
+
   // ReadBuffer
   //
   // Reads exactly Count bytes. When fewer can be read, the bytes that could
@@ -173,6 +186,8 @@ class KVO_API TFileStream : public THandleStream {
   int32_t Write(const void* Buffer, int32_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   void SetSize(int64_t NewSize) override;
+  // The rest of the read-ahead block, read from the file when it is used up.
+  bool ReadAhead(const uint8_t*& Data, int32_t& Count) override;
 
   // The size of the read-ahead block in bytes.
   static constexpr int32_t ReadAheadSize = 65536;
@@ -208,6 +223,8 @@ class KVO_API TMemoryStream : public TStream {
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   int64_t Size() const override { return static_cast<int64_t>(FData.size()); }
   void SetSize(int64_t NewSize) override;
+  // The bytes from the position to the end (at most 2^31 - 1 of them).
+  bool ReadAhead(const uint8_t*& Data, int32_t& Count) override;
 
   uint8_t* Memory() { return FData.data(); }
   const uint8_t* Memory() const { return FData.data(); }

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kvo {
 
 void AppendUtf8(std::string& out, uint32_t c) {
@@ -117,9 +121,47 @@ std::string ToLatin1(StringView s) {
 }
 
 String FromLatin1(std::string_view s) {
-  String out(s.size(), u'\0');
-  for (size_t i = 0; i < s.size(); ++i) out[i] = static_cast<unsigned char>(s[i]);
+  String out;
+  AppendLatin1(out, s);
   return out;
+}
+
+void AppendLatin1(String& Out, std::string_view s) {
+  const size_t old = Out.size();
+  Out.resize(old + s.size());
+  CopyLatin1(s, Out.data() + old);
+}
+
+void CopyLatin1(std::string_view s, Char* out) {
+  const size_t n = s.size();
+  const auto* in = reinterpret_cast<const unsigned char*>(s.data());
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; a tail of 8 or more is done as one last block
+  // that overlaps the bytes already done, so short texts (lines, names)
+  // take no byte-by-byte loop.
+  const __m128i zero = _mm_setzero_si128();
+  auto put16 = [&](size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(v, zero));
+  };
+  auto put8 = [&](size_t at) {
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
+  };
+  if (n >= 16) {
+    for (; i + 16 <= n; i += 16) put16(i);
+    if (i < n) put16(n - 16);
+    return;
+  }
+  if (n >= 8) {
+    put8(0);
+    put8(n - 8);
+    return;
+  }
+#endif
+  for (; i < n; ++i) out[i] = in[i];
 }
 
 }  // namespace kvo

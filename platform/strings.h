@@ -69,5 +69,10 @@ KVO_API std::string ToLatin1(StringView s);
 //
 // Each byte b becomes the character with code b.
 KVO_API String FromLatin1(std::string_view s);
+// The same characters appended to Out.
+KVO_API void AppendLatin1(String& Out, std::string_view s);
+// The same characters written to Out[0, s.size()), for callers that fill
+// a buffer of their own (room for s.size() characters).
+KVO_API void CopyLatin1(std::string_view s, Char* Out);
 
 }  // namespace kvo

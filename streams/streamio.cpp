@@ -2,6 +2,7 @@
 #include "streams/streamio.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,10 @@
 #include "platform/exceptions.h"
 #include "streams/internal/byte_reader.h"
 #include "streams/internal/extended.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvo {
 
@@ -99,26 +104,36 @@ bool ReadValue(TStream* S, void* Buffer, int32_t Count) {
 }
 
 void AppendBytes(String& s, const uint8_t* d, size_t n) {
-  const size_t old = s.size();
-  s.resize(old + n);
-  Char* out = s.data() + old;
-  for (size_t i = 0; i < n; ++i) out[i] = d[i];
+  AppendLatin1(s, std::string_view(reinterpret_cast<const char*>(d), n));
+}
+
+// The index of the first byte in d[from, n) equal to A or B, or n. Lines
+// are short, so the search runs inline, sixteen bytes at a time, rather
+// than through a library call per line.
+size_t FindEither(const uint8_t* d, size_t from, size_t n, uint8_t A, uint8_t B) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i a = _mm_set1_epi8(static_cast<char>(A)), b = _mm_set1_epi8(static_cast<char>(B));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b))));
+    if (mask != 0) return i + static_cast<size_t>(std::countr_zero(mask));
+  }
+#endif
+  for (; i < n; ++i)
+    if (d[i] == A || d[i] == B) return i;
+  return n;
 }
 
 // The index of the byte in d[0, n) that ends the line in Mode, or n. Prev is
 // the byte read before d[0] within the call.
 size_t FindLineEnd(int32_t Mode, uint8_t Prev, const uint8_t* d, size_t n) {
-  auto find = [&](uint8_t b, size_t from) -> size_t {
-    const void* p = std::memchr(d + from, b, n - from);
-    return p ? static_cast<size_t>(static_cast<const uint8_t*>(p) - d) : n;
-  };
+  auto find = [&](uint8_t b, size_t from) { return FindEither(d, from, n, b, b); };
   switch (Mode) {
     case 0: return find(10, 0);
     case 1: return find(13, 0);
-    case 2:
-      for (size_t i = 0; i < n; ++i)
-        if (d[i] == 13 || d[i] == 10) return i;
-      return n;
+    case 2: return FindEither(d, 0, n, 13, 10);
     case 3:
     case 4: {
       // The pair's second byte, then a look at the byte before it.
@@ -185,29 +200,88 @@ Extended ReadExtendedFromStream(TStream* S, bool& Error) {
 
 String ReadLnStream(TStream* S, bool& Eos, int32_t EOLMode) {
   String line;
-  Eos = false;
-  StreamByteReader r(S);
-  uint8_t prev = 0;
-  for (;;) {
-    if (!r.Fill()) {
-      Eos = true;  // ran out: the line keeps its trailing characters
-      break;
+  ReadLnStream(S, line, Eos, EOLMode);
+  return line;
+}
+
+namespace {
+
+// Reads one line into Line. Line's characters from an earlier line are
+// overwritten in place rather than cleared, so that a reused string costs
+// no fill of its memory; Used counts the characters of the new line.
+class LineCollector {
+ public:
+  LineCollector(String& Line, int32_t EOLMode) : FLine(Line), FMode(EOLMode) {}
+  ~LineCollector() { FLine.resize(FUsed); }  // shrinking fills nothing
+
+  // Takes the block d[0, n) up to its line end, if it holds one, and
+  // returns the count of bytes taken (n when the line goes on).
+  size_t Take(const uint8_t* d, size_t n) {
+    const size_t end = FindLineEnd(FMode, FPrev, d, n);
+    FEnded = end < n;
+    const size_t took = FEnded ? end + 1 : n;
+    FPrev = d[took - 1];
+    if (!FEnded) {
+      Put(d, n);
+      return n;
     }
-    const uint8_t* d = r.Data();
-    const size_t n = r.Available();
-    const size_t end = FindLineEnd(EOLMode, prev, d, n);
-    const size_t take = end < n ? end + 1 : n;
-    AppendBytes(line, d, take);
-    prev = d[take - 1];
-    r.Advance(take);
-    if (end < n) {
-      for (int k = 0; k < 2 && !line.empty() && (line.back() == 13 || line.back() == 10); ++k)
-        line.pop_back();
-      break;
+    // The line end drops up to two CR/LF characters from the line's end:
+    // those among these bytes are never copied, any rest is taken back.
+    size_t keep = took;
+    int dropped = 0;
+    for (; dropped < 2 && keep > 0 && (d[keep - 1] == 13 || d[keep - 1] == 10); ++dropped) --keep;
+    Put(d, keep);
+    if (keep == 0)  // the line's end began in an earlier block
+      for (; dropped < 2 && FUsed > 0 && (FLine[FUsed - 1] == 13 || FLine[FUsed - 1] == 10);
+           ++dropped)
+        --FUsed;
+    return took;
+  }
+  bool Ended() const { return FEnded; }
+
+ private:
+  void Put(const uint8_t* d, size_t n) {
+    if (FLine.size() < FUsed + n) FLine.resize(FUsed + n);
+    CopyLatin1(std::string_view(reinterpret_cast<const char*>(d), n), FLine.data() + FUsed);
+    FUsed += n;
+  }
+
+  String& FLine;
+  const int32_t FMode;
+  size_t FUsed = 0;
+  uint8_t FPrev = 0;  // the byte taken last within the call
+  bool FEnded = false;
+};
+
+}  // namespace
+
+void ReadLnStream(TStream* S, String& Line, bool& Eos, int32_t EOLMode) {
+  Eos = false;
+  LineCollector line(Line, EOLMode);
+  const uint8_t* d = nullptr;
+  int32_t n = 0;
+  if (S->ReadAhead(d, n)) {
+    // The stream's own buffer, taken block by block: no copy, and one call
+    // for the view and one to move over it per block.
+    for (;;) {
+      if (n <= 0) {
+        Eos = true;  // ran out: the line keeps its trailing characters
+        return;
+      }
+      S->Seek(static_cast<int64_t>(line.Take(d, static_cast<size_t>(n))), soCurrent);
+      if (line.Ended()) return;
+      S->ReadAhead(d, n);
     }
   }
+  StreamByteReader r(S);
+  while (!line.Ended()) {
+    if (!r.Fill()) {
+      Eos = true;
+      break;
+    }
+    r.Advance(line.Take(r.Data(), r.Available()));
+  }
   r.Finish();
-  return line;
 }
 
 String StreamAsString(TStream* S) {

@@ -83,6 +83,9 @@ inline constexpr int32_t eolLF = 0, eolCR = 1, eolCRorLF = 2, eolLFCR = 3, eolCR
 //   Mode 4 over 'ab' CR LF 'cd': 'ab' (Eos false), then 'cd' (Eos true).
 //   Mode 1 over 'ab' CR LF 'cd' CR: 'ab', then LF 'cd'.
 KVO_API String ReadLnStream(TStream* S, bool& Eos, int32_t EOLMode);
+// The same line into Line, whose memory is reused from call to call: the
+// form for loops over many lines.
+KVO_API void ReadLnStream(TStream* S, String& Line, bool& Eos, int32_t EOLMode);
 
 // StreamAsString
 //

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/ascii.h"
+#include "platform/exceptions.h"
 #include "streams/internal/byte_reader.h"
 
 namespace kvo {
@@ -142,6 +143,7 @@ String ReadStreamUntilTagList(TStream* S, const std::vector<String>& TagList, in
 
 int32_t ExtractFromStream(TStream* S, TMemoryStream*& Dest, const TStringList& Keys) {
   if (Dest == nullptr) Dest = new TMemoryStream();
+  if (static_cast<TStream*>(Dest) == S) throw EStreamError(u"Cannot extract a stream into itself");
   std::vector<std::string> keys;
   bool any = false;  // an empty key matches every line
   for (int32_t i = 0; i < Keys.Count(); ++i) {

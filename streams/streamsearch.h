@@ -63,7 +63,8 @@ KVO_API String ReadStreamUntilTagList(TStream* S, const std::vector<String>& Tag
 // key matches every line; an empty list matches none. When Dest is null a
 // new TMemoryStream is created for it, which the caller owns. S is left at
 // its end; memory is bounded by the longest line. Dest's write errors pass
-// through.
+// through. Dest being S itself would read what it writes: EStreamError
+// "Cannot extract a stream into itself", with nothing read or written.
 KVO_API int32_t ExtractFromStream(TStream* S, TMemoryStream*& Dest, const TStringList& Keys);
 
 // TSRUnknownModifierEvent: asked by SearchAndReplace for a modifier it

@@ -3,11 +3,14 @@
 //
 // The stream helpers and scanners consume bytes one at a time and must leave
 // the position right behind the last byte they used. Asking the stream for
-// each byte costs a virtual call (and, for a file, a system call) per byte;
-// this reader asks for blocks instead and, when it is finished (Finish or
-// its destructor), moves the position back over the bytes it read but did
-// not hand out. Only seekable streams can be handed back; every stream of
-// the platform layer is.
+// each byte costs a virtual call (and, for a file, a system call) per byte.
+// A stream that shows its buffered bytes in place (ReadAhead: file and
+// memory streams) is read there without a copy, and the position moves
+// over the bytes taken when the reader is finished (Finish or its
+// destructor) or needs more. Any other stream is read in blocks, and the
+// position moves back over the bytes read but not taken when the reader is
+// finished. Only seekable streams can be handed back; every stream of the
+// platform layer is.
 #pragma once
 
 #include <cstddef>
@@ -63,8 +66,8 @@ class StreamByteReader {
   // Makes at least one byte available unless the stream is at its end.
   bool Fill() { return FPos < FLen || Refill(); }
 
-  // Finish: moves the stream's position back over the bytes read ahead, so
-  // that it stands right behind the last byte taken. Idempotent.
+  // Finish: moves the stream's position so that it stands right behind the
+  // last byte taken. Idempotent.
   void Finish();
 
   static constexpr size_t kMaxBlock = 65536;
@@ -75,9 +78,12 @@ class StreamByteReader {
   bool Refill();
 
   TStream* FStream;
+  // Reading the stream's own bytes in place (ReadAhead); decided at the
+  // first refill.
+  enum : uint8_t { kUnknown, kInPlace, kCopy } FMode = kUnknown;
   uint8_t FInline[kInline];
   std::vector<uint8_t> FStore;  // blocks above kInline bytes
-  uint8_t* FBuf = nullptr;
+  const uint8_t* FBuf = nullptr;
   size_t FBlock;
   size_t FPos = 0, FLen = 0;
 };

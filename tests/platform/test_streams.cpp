@@ -61,8 +61,21 @@ TEST(FileStream, ReadAheadAgreesWithAPlainModel) {
     TFileStream f(FromUtf8(path), fmOpenReadWrite);
     for (int step = 0; step < 3000; ++step) {
       SCOPED_TRACE(step);
-      const int op = static_cast<int>(rng() % 10);
-      if (op < 5) {  // read, mostly small
+      const int op = static_cast<int>(rng() % 11);
+      if (op == 10) {  // look at the bytes ahead in place; the position stays
+        const uint8_t* data = nullptr;
+        int32_t count = -1;
+        ASSERT_TRUE(f.ReadAhead(data, count));
+        const int64_t rest = static_cast<int64_t>(model.size()) - pos;
+        if (rest <= 0) {
+          ASSERT_EQ(count, 0);
+        } else {
+          ASSERT_GT(count, 0);
+          ASSERT_LE(count, std::min<int64_t>(rest, TFileStream::ReadAheadSize));
+          ASSERT_EQ(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(count)),
+                    model.substr(static_cast<size_t>(pos), static_cast<size_t>(count)));
+        }
+      } else if (op < 5) {  // read, mostly small
         const int32_t n =
             op == 0 ? static_cast<int32_t>(rng() % 150000) : static_cast<int32_t>(rng() % 300);
         std::string buf(static_cast<size_t>(n), '\0');
@@ -198,7 +211,14 @@ TEST(MemoryStream, GrowsZeroFillsAndClamps) {
   EXPECT_EQ(m.Read(buf, 4), 0);  // at the end
   m.SetPosition(100);
   EXPECT_EQ(m.Read(buf, 4), 0);  // beyond the end
+  const uint8_t* ahead = nullptr;
+  int32_t count = -1;
+  EXPECT_TRUE(m.ReadAhead(ahead, count));  // beyond the end: nothing to show
+  EXPECT_EQ(count, 0);
   EXPECT_EQ(m.Seek(-2, soEnd), 4);
+  EXPECT_TRUE(m.ReadAhead(ahead, count));  // in place, and the position stays
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ahead), static_cast<size_t>(count)), "xy");
+  EXPECT_EQ(m.Position(), 4);
   EXPECT_EQ(m.Read(buf, 4), 2);
   EXPECT_THROW(m.Seek(-7, soEnd), EStreamError);
   m.SetPosition(5);

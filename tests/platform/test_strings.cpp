@@ -35,5 +35,23 @@ TEST(Utf8, DecodesWithLatin1FallbackIntoAFreshOrAReusedString) {
   }
 }
 
+// Every length up to a few blocks, so that each tail of the bulk widening
+// (and none at all) is taken, into a fresh string and after existing text.
+TEST(Latin1, EachByteBecomesTheCharacterWithItsCode) {
+  std::string bytes;
+  for (int i = 0; i < 70; ++i) bytes.push_back(static_cast<char>(200 + i * 37));
+  for (size_t n = 0; n <= bytes.size(); ++n) {
+    SCOPED_TRACE(n);
+    const std::string_view s(bytes.data(), n);
+    String want;
+    for (char c : s) want.push_back(static_cast<unsigned char>(c));
+    EXPECT_EQ(FromLatin1(s), want);
+    String out = u"\u20AC";
+    AppendLatin1(out, s);
+    EXPECT_EQ(out, u"\u20AC" + want);
+    EXPECT_EQ(ToLatin1(want), s);
+  }
+}
+
 }  // namespace
 }  // namespace kvo

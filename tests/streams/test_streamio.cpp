@@ -5,14 +5,18 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/streams.h"
+#include "platform/strings.h"
 #include "streams/internal/extended.h"
 #include "streams/streamio.h"
+#include "support/files.h"
+#include "support/tempdir.h"
 
 namespace kvo {
 namespace {
@@ -309,6 +313,79 @@ TEST(ReadLnStream, LinesAcrossBlocks) {
       EXPECT_FALSE(eos);
     }
   }
+}
+
+// The line rule byte by byte, as a model for the block-wise reader.
+Step ModelLine(const std::string& Text, int64_t Pos, int32_t Mode) {
+  String line;
+  uint8_t prev = 0;
+  bool first = true;
+  while (Pos < static_cast<int64_t>(Text.size())) {
+    const auto b = static_cast<uint8_t>(Text[static_cast<size_t>(Pos++)]);
+    line.push_back(b);
+    const bool after = !first;
+    first = false;
+    const bool ends = Mode == 0   ? b == 10
+                      : Mode == 1 ? b == 13
+                      : Mode == 2 ? b == 13 || b == 10
+                      : Mode == 3 ? b == 13 && after && prev == 10
+                      : Mode == 4 ? b == 10 && after && prev == 13
+                                  : false;
+    prev = b;
+    if (ends) {
+      for (int k = 0; k < 2 && !line.empty() && (line.back() == 13 || line.back() == 10); ++k)
+        line.pop_back();
+      return {line, false, Pos};
+    }
+  }
+  return {line, true, Pos};
+}
+
+// Memory and file streams are read in their own buffers, a handle stream
+// through copies; both string forms, over every mode, must give the lines
+// of the model, also for lines that span the file stream's buffer.
+TEST(ReadLnStream, AgreesWithTheByteModelOnEveryStream) {
+  std::mt19937 rng(11);
+  std::string text;
+  auto mixed = [&](size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      const unsigned r = rng() % 100;
+      text.push_back(r < 8 ? '\n' : r < 14 ? '\r' : static_cast<char>('a' + r % 26));
+    }
+  };
+  // Short lines, one over a whole buffer, more short lines, a long last line.
+  mixed(100000);
+  text.append(70500, 'L');
+  mixed(100000);
+  text.append(66000, 'M');
+  kvo::testing::TempDir tmp;
+  kvo::testing::Spit(tmp.file("t"), text);
+  Mem memory(text);
+  TFileStream file(FromUtf8(tmp.file("t")), fmOpenRead);
+  TFileStream raw(FromUtf8(tmp.file("t")), fmOpenRead);
+  THandleStream handle(raw.Handle());
+  for (int32_t mode : {0, 1, 2, 3, 4, 9})
+    for (TStream* s : std::initializer_list<TStream*>{&memory, &file, &handle})
+      for (bool reuse : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << mode << ", stream "
+                                          << (s == &memory ? "memory"
+                                              : s == &file ? "file"
+                                                           : "handle")
+                                          << (reuse ? ", reused string" : ""));
+        s->SetPosition(0);
+        String line(100000, u'#');  // a longer earlier line, to be overwritten
+        for (int64_t pos = 0;;) {
+          const Step want = ModelLine(text, pos, mode);
+          bool eos = !want.eos;
+          if (reuse) ReadLnStream(s, line, eos, mode);
+          else line = ReadLnStream(s, eos, mode);
+          ASSERT_EQ(line, want.line) << "from " << pos;
+          ASSERT_EQ(eos, want.eos) << "from " << pos;
+          ASSERT_EQ(s->Position(), want.pos) << "from " << pos;
+          if (eos) break;
+          pos = want.pos;
+        }
+      }
 }
 
 TEST(ReadLnStream, StartsAtThePosition) {

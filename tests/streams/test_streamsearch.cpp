@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/stringlist.h"
 #include "streams/streamsearch.h"
@@ -135,6 +136,12 @@ TEST(ExtractFromStream, CopiesMatchingLines) {
   keys.Add(u"KEY");
   EXPECT_EQ(ExtractFromStream(&src, d, keys), 2);
   EXPECT_EQ(Bytes(dst), "X key\nkey 2\n");
+  // Into itself: refused, with the stream untouched.
+  TMemoryStream* self = &src;
+  src.SetPosition(0);
+  EXPECT_THROW(ExtractFromStream(&src, self, keys), EStreamError);
+  EXPECT_EQ(Bytes(src), "skip key\nkey 2\n");
+  EXPECT_EQ(src.Position(), 0);
 }
 
 void Shout(const String& Command, String& Substring) {
