@@ -10,6 +10,7 @@
 #include "platform/ascii.h"
 #include "platform/exceptions.h"
 #include "streams/internal/byte_reader.h"
+#include "streams/internal/tag_text.h"
 
 namespace kvo {
 
@@ -39,12 +40,6 @@ bool EndsWithLower(const std::string& text, const std::string& lowTarget) {
   return true;
 }
 
-std::string TrimSpaces(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
 void WriteBytes(TStream* S, std::string_view b) {
   S->WriteBuffer(b.data(), static_cast<int32_t>(b.size()));
 }
@@ -57,57 +52,20 @@ bool ScanStreamForXMLTag(TStream* S, StringView TagName, String& Attributes, Str
   std::string want;
   const bool possible = LowerBytes(TagName, want);
   StreamByteReader r(S);
-  std::string tag;
-  uint8_t b = 0;
+  std::string tag, name;
+  String attrs;
   for (;;) {
-    // To the next '<', then the tag text up to and including '>'.
-    for (;;) {
-      if (!r.Fill()) return false;
-      const void* p = std::memchr(r.Data(), '<', r.Available());
-      if (p) {
-        r.Advance(static_cast<size_t>(static_cast<const uint8_t*>(p) - r.Data()) + 1);
-        break;
-      }
-      r.Advance(r.Available());
-    }
-    tag.clear();
-    bool closed = false;
-    while (r.Next(b)) {
-      tag.push_back(static_cast<char>(b));
-      if (b == '>') {
-        closed = true;
-        break;
-      }
-    }
-    if (!closed) return false;
-    if (tag[0] == '!') continue;
-    const bool empty = tag.find("/>") != std::string::npos;
-    const size_t cut = empty ? 2 : 1;  // the "/>" or '>' at the end
-    const size_t blank = tag.find(' ');
-    std::string name, attrs;
-    if (blank != std::string::npos && blank + cut < tag.size()) {
-      name = tag.substr(0, blank);
-      attrs = TrimSpaces(std::string_view(tag).substr(blank + 1, tag.size() - cut - blank - 1));
-    } else {
-      name = tag.substr(0, tag.size() >= cut ? tag.size() - cut : 0);
-    }
-    for (char& c : name) c = static_cast<char>(Lower(static_cast<uint8_t>(c)));
+    if (!internal::ReadTagText(r, tag)) return false;  // the stream ended first
+    attrs.clear();
+    name.clear();
+    internal::SplitTag(tag, attrs, name);
     const bool closing = !name.empty() && name[0] == '/';
-    const bool match = possible && (want.empty() ? !closing && !name.empty() : name == want);
-    if (!match) continue;
-    Attributes = FromLatin1(attrs);
-    if (!empty && !closing) {
-      // Contents up to the closing tag; it ends with '>', so test there.
-      const std::string close = "</" + name + ">";
-      std::string raw;
-      while (r.Next(b)) {
-        raw.push_back(static_cast<char>(b));
-        if (b == '>' && EndsWithLower(raw, close)) {
-          raw.resize(raw.size() - close.size());
-          break;
-        }
-      }
-      Contents = FromLatin1(raw);
+    if (!possible || (want.empty() ? closing || name.empty() : name != want)) continue;
+    Attributes = std::move(attrs);
+    if (internal::WantsContents(tag, name)) {
+      std::string body;
+      internal::CollectContents(r, name, body);
+      Contents = FromLatin1(body);
     }
     r.Finish();
     return true;
