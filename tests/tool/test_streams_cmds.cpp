@@ -67,6 +67,14 @@ TEST(ToolLines, CountsLineFeedsAndPrintsTheLinesOfEachMode) {
                      {"raw bytes", {"--print"}, "caf\xc3\xa9\n\xe9t\xe9\n"}});
   RunOnFileAndStdin("lines", "",
                     {{"empty count", {}, "0\n"}, {"empty print", {"--print", "--json"}, "[]\n"}});
+  // Input of many blocks, with a line longer than a block, read as it
+  // arrives from standard input as from the file.
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += std::string(static_cast<size_t>(i % 37), 'x') + "\n";
+  big += std::string(70000, 'L') + "\nend\n";
+  RunOnFileAndStdin(
+      "lines", big,
+      {{"many blocks counted", {}, "20002\n"}, {"many blocks printed", {"--print"}, big}});
 }
 
 TEST(ToolTags, ListsEachTagWithItsIndexAttributesAndContents) {

@@ -13,9 +13,9 @@
 // - JSON strings hold a line's bytes as UTF-8 when they are valid UTF-8,
 //   otherwise each byte as the character with its code, so that every
 //   output is valid JSON.
-// - Standard input is read through FileByName (io.h): a pipe is copied into
-//   a file in memory, which the stream reader needs because it steps back
-//   after reading ahead; a regular file is read where it lies.
+// - The input is read as it arrives (InputStream, io.h), so standard input
+//   is counted or printed in memory bounded by one block and the longest
+//   line.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -42,8 +42,7 @@ struct Options {
 
 int Run(const Options& o) {
   Input in(o.file);
-  FileByName byName(in);
-  TFileStream s(FromUtf8(byName.path()), fmOpenRead);
+  InputStream s(in);
   auto& os = std::cout;
   if (!o.print) {
     const int32_t n = CountLinesInStream(&s);
@@ -53,8 +52,9 @@ int Run(const Options& o) {
   }
   if (o.json) os << "[";
   int64_t count = 0;
+  String line;
   for (bool eos = false; !eos;) {
-    const String line = ReadLnStream(&s, eos, static_cast<int32_t>(o.eol));
+    ReadLnStream(&s, line, eos, static_cast<int32_t>(o.eol));
     if (eos && line.empty()) break;
     const std::string bytes = ToLatin1(line);
     ++count;

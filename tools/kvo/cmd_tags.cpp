@@ -16,8 +16,8 @@
 //   NAME the index and the value of that attribute (empty when the tag has
 //   none). Bytes are shown as UTF-8 text when they are valid UTF-8, otherwise
 //   each byte as the character of its code.
-// - Standard input is read through FileByName (io.h), which copies a pipe
-//   into a file in memory: the tag reader steps back after reading ahead.
+// - The input is read as it arrives (InputStream, io.h), in memory bounded
+//   by one block and the longest tag with its contents.
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -59,16 +59,14 @@ int Run(const Options& o) {
   const String attrName = FromUtf8(o.attr);
 
   Input in(o.file);
-  FileByName byName(in);
-  TFileStream s(FromUtf8(byName.path()), fmOpenRead);
-  const int64_t size = s.Size();
+  InputStream s(in);
   auto& os = std::cout;
   if (o.json) os << "[";
   bool first = true;
   String attributes, contents;
-  while (s.Position() < size) {
+  while (!s.AtEnd()) {
     int32_t index = ReadNextTagInStream(&s, list, attributes, contents);
-    if (index == empty && s.Position() >= size) break;
+    if (index == empty && s.AtEnd()) break;
     if (index >= empty) index = -1;
     if (o.json) {
       os << (first ? "{" : ",{") << "\"index\":" << index;

@@ -266,6 +266,56 @@ int64_t OstreamStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   return pos_;
 }
 
+bool InputStream::Fill() {
+  if (idx_ < len_) return true;
+  constexpr size_t kBlock = 64 * 1024;
+  if (buf_.empty()) buf_.resize(kBlock);
+  start_ += static_cast<int64_t>(len_);
+  idx_ = len_ = 0;
+  len_ = in_.Read(buf_.data(), kBlock);
+  return len_ > 0;
+}
+
+bool InputStream::AtEnd() { return !Fill(); }
+
+bool InputStream::ReadAhead(const uint8_t*& Data, int32_t& Count) {
+  Fill();
+  Data = buf_.data() + idx_;
+  Count = static_cast<int32_t>(len_ - idx_);
+  return true;
+}
+
+int32_t InputStream::Read(void* Buffer, int32_t Count) {
+  auto* out = static_cast<uint8_t*>(Buffer);
+  int32_t done = 0;
+  while (done < Count && Fill()) {
+    const size_t n = std::min(static_cast<size_t>(Count - done), len_ - idx_);
+    std::memcpy(out + done, buf_.data() + idx_, n);
+    idx_ += n;
+    done += static_cast<int32_t>(n);
+  }
+  return done;
+}
+
+int32_t InputStream::Write(const void*, int32_t Count) {
+  if (Count <= 0) return 0;
+  throw EWriteError(u"Stream write error");
+}
+
+int64_t InputStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  const int64_t pos = start_ + static_cast<int64_t>(idx_);
+  if (Origin != soEnd) {
+    const int64_t to = Origin == soBeginning ? Offset : pos + Offset;
+    if (to >= start_ && to <= start_ + static_cast<int64_t>(len_)) {
+      idx_ = static_cast<size_t>(to - start_);
+      return to;
+    }
+  }
+  throw EStreamError(u"This input can only be read forward");
+}
+
+int64_t InputStream::Size() const { throw EStreamError(u"This input can only be read forward"); }
+
 bool LineReader::Next(std::string_view& line) {
   constexpr size_t kChunk = 64 * 1024;
   size_t scanFrom = start_;

@@ -122,6 +122,33 @@ class OstreamStream : public TStream {
   int64_t pos_ = 0;
 };
 
+// A read-only library stream over an input as it arrives (standard input,
+// a pipe, a file), for the library's stream readers, in memory bounded by
+// one 64 KiB block. It shows its block in place (ReadAhead), so those
+// readers only move forward or within the block held; a seek anywhere else,
+// from the end, and Size raise EStreamError "This input can only be read
+// forward"; writing raises EWriteError. Read errors are the input's
+// InputError.
+class InputStream : public TStream {
+ public:
+  explicit InputStream(Input& in) : in_(in) {}
+  int32_t Read(void* Buffer, int32_t Count) override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t Size() const override;
+  bool ReadAhead(const uint8_t*& Data, int32_t& Count) override;
+  // True when every byte has been read.
+  bool AtEnd();
+
+ private:
+  // When the block is used up, reads the next one; false at the end.
+  bool Fill();
+  Input& in_;
+  std::vector<uint8_t> buf_;
+  size_t len_ = 0, idx_ = 0;
+  int64_t start_ = 0;  // the input offset of buf_[0]
+};
+
 // Reads an input line by line as it arrives, in memory bounded by the
 // longest line.
 class LineReader {
