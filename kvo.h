@@ -6,5 +6,6 @@
 #include "kvocolors/kvocolors.h"
 #include "platform/platform.h"
 #include "streams/streams.h"
+#include "filesys/filesys.h"
 #include "stringl/stringl.h"
 #include "univconst/univconst.h"

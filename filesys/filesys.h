@@ -1,0 +1,5 @@
+// File-system utilities: paths and file names, copying and deleting files
+// and trees with progress and an abort switch, the trash, drives (mounted
+// file systems), text-file utilities, system folders, the environment,
+// file associations and passwords.
+#pragma once
