@@ -3,3 +3,6 @@
 // file systems), text-file utilities, system folders, the environment,
 // file associations and passwords.
 #pragma once
+
+#include "filesys/paths.h"
+#include "filesys/sysfolders.h"
