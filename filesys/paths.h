@@ -71,11 +71,11 @@ KVO_API int32_t ExtractDrive(const String& Path);
 //
 // Shortens a path for display by replacing directory names with "..",
 // from left to right, while the result is at least MaxLength characters
-// long. The separator is "\" when the name holds one, else "/"; the first
-// component (the drive or the root) and the name part are never replaced,
-// so the result can stay longer than MaxLength (and an empty directory
-// name, as in "a//b", even grows by its ".."). A name without the separator
-// comes back unchanged.
+// long. The separator is "\" when the name holds one, else "/"; the text
+// up to the first separator (the drive, or nothing for "/usr/...") and the
+// name part are never replaced, so the result can stay longer than
+// MaxLength (and an empty directory name, as in "a//b", even grows by its
+// ".."). A name without the separator comes back unchanged.
 //   AbridgeFilePath(u"C:\\Program Files\\App\\data\\file.txt", 25)
 //       == u"C:\\..\\App\\data\\file.txt"
 //   AbridgeFilePath(u"C:\\Program Files\\App\\data\\file.txt", 10)
@@ -124,7 +124,7 @@ KVO_API String ReplaceInvalidFileNameChars(const String& FileName, Char Replacem
 // True when every character of the path is a printable ASCII character
 // (33 ... 126) other than " * + , / ; < = > ? [ ] | (true for the empty
 // path). Such paths are written in drive notation: "/" is not among the
-// characters, so no path of this system is compliant.
+// characters, so no path of this system with a folder in it is compliant.
 KVO_API bool IsFN83CompliantPath(const String& Path);
 
 // IsDOS83Path
