@@ -3,3 +3,6 @@
 // file systems), text-file utilities, system folders, the environment,
 // file associations and passwords.
 #pragma once
+
+#include "filesys/filecopy.h"
+#include "filesys/filescan.h"
