@@ -155,9 +155,11 @@ int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttri
   String target = DestName;
   std::string osTarget = ToUtf8(target);
   struct stat dst {};
-  if (!osTarget.empty() && ::stat(osTarget.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode)) {
+  bool dstKnown = !osTarget.empty() && ::stat(osTarget.c_str(), &dst) == 0;
+  if (dstKnown && S_ISDIR(dst.st_mode)) {
     target = IncludeTrailingPathDelimiter(DestName) + ExtractFileName(SourceName);
     osTarget = ToUtf8(target);
+    dstKnown = ::stat(osTarget.c_str(), &dst) == 0;
   }
   if (SourceName == target) return 0;
 
@@ -168,8 +170,7 @@ int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttri
   if (::stat(osSource.c_str(), &src) != 0) RaiseOpenError(SourceName, errno);
   if (S_ISDIR(src.st_mode)) RaiseOpenError(SourceName, EISDIR);
   // Two names of one file: copying would truncate the source.
-  if (::stat(osTarget.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
-    return 0;
+  if (dstKnown && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return 0;
 
   const int64_t size = src.st_size;
   if (FeedBack) FeedBack(0, Clamp32(size));
@@ -194,8 +195,9 @@ int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttri
   }
 
   bool aborted = false;
+  // A dangling link is a name that exists, too.
   struct stat old {};
-  const bool exists = ::lstat(osTarget.c_str(), &old) == 0;
+  const bool exists = dstKnown || ::lstat(osTarget.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) {
     finalFeedback();
     return -2;
@@ -316,8 +318,11 @@ void TreeCopy::CopyFolder(const String& src, const String& dst) {
     if (gAbort.load()) return;
     const String from = src + e.name;
     const std::string osFrom = ToUtf8(from);
+    // Only folders and entries that are no plain file may be links that
+    // must not be followed; a link to a file is copied as the file.
     struct stat st {};
-    if (::lstat(osFrom.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const bool ask = (e.attr & (faDirectory | faSysFile)) != 0;
+    if (ask && ::lstat(osFrom.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
       CopyLink(osFrom, ToUtf8(dst + e.name));
     } else if (e.attr & faDirectory) {
       if (haveRoot && st.st_dev == rootDev && st.st_ino == rootIno) continue;

@@ -104,8 +104,8 @@ KVO_API void AbortAnyFileCopying();
 //
 // Copies the folder SourceDir with everything below it into DestDir
 // (created with all missing parents), file by file through FileCopyFeedBk
-// (CopyAttributes as given), entries in name order, depth first. Entries of
-// every kind are copied, hidden ones included.
+// (CopyAttributes as given), entries in name order, depth first, hidden
+// ones included (a device or FIFO gives -1 there and is left out).
 //
 // Feedback per file: each feedback of its copy as (bytes, size, full
 // destination name, files started so far), then once more with the last
@@ -119,9 +119,12 @@ KVO_API void AbortAnyFileCopying();
 // progress does not appear.
 //
 // Decisions:
-// - Symbolic links below SourceDir are not followed: each is recreated as
-//   a link with the same target text (no feedback, not counted), so a link
-//   can neither lead the copy out of the tree nor round in a circle.
+// - A symbolic link below SourceDir that leads to a folder, or nowhere, or
+//   to anything but a plain file, is not followed: it is recreated as a
+//   link with the same target text (no feedback, not counted), so a link
+//   can neither lead the copy out of the tree nor round in a circle. A link
+//   to a plain file is copied as that file, as FileCopyFeedBk copies
+//   through a link.
 // - A DestDir inside SourceDir is not copied into itself: the walk skips
 //   that folder.
 //
