@@ -4,5 +4,7 @@
 // file associations and passwords.
 #pragma once
 
+#include "filesys/filecopy.h"
+#include "filesys/filescan.h"
 #include "filesys/paths.h"
 #include "filesys/sysfolders.h"

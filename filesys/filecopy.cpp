@@ -1,0 +1,369 @@
+#include "filesys/filecopy.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ascii.h"
+#include "platform/exceptions.h"
+#include "platform/fileio.h"
+#include "platform/os.h"
+#include "platform/savefile.h"
+#include "platform/streams.h"
+
+namespace kvo {
+namespace {
+
+// The abort switch of all copies in the process. A lock-free atomic store
+// is all AbortAnyFileCopying does, so a signal handler may call it.
+std::atomic<bool> gAbort{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The feedback step: progress is reported in these units whatever size the
+// pieces are that the data actually moves in.
+constexpr int64_t kStep = 8192;
+// Bytes per in-kernel copy call: large enough that the calls cost nothing
+// next to the data, small enough that an abort is seen within milliseconds.
+constexpr size_t kKernelChunk = 8u << 20;
+// The buffer of the read/write path, where the kernel refuses to copy.
+constexpr size_t kBufferSize = 1u << 20;
+
+int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
+
+// A descriptor closed when it goes out of scope.
+struct Fd {
+  int fd = -1;
+  Fd() = default;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+};
+
+// Ends a copy inside SaveFileWithoutLoss's writer so that it discards the
+// temporary file: a failure with its code, or an abort.
+struct StopCopy {};
+
+// Whether a named descriptor of this process can be linked into a folder
+// (/proc/self/fd): needed for the unnamed-file path.
+bool CanLinkDescriptors() {
+  static const bool ok = ::access("/proc/self/fd", X_OK) == 0;
+  return ok;
+}
+
+// The data of one copy: moves every byte from `in` to `out` and reports the
+// 8192-byte steps. Result 0, -3 (write failed) or -4 (read failed);
+// `counted` gets the bytes counted for the final feedback, `aborted` tells
+// whether an abort stopped the copy before its end.
+int32_t MoveData(int in, int out, int64_t size, const TFileCopyFeedBack& FeedBack, int64_t& counted,
+                 bool& aborted) {
+  bool kernel = true;
+  std::unique_ptr<char[]> buf;
+  int64_t moved = 0;  // bytes written to `out`
+  int64_t next = 0;  // start of the next step to report
+  for (;;) {
+    int32_t code = 0;
+    bool end = false;
+    if (kernel) {
+      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kKernelChunk, 0);
+      if (n > 0) {
+        moved += n;
+      } else if (n == 0) {
+        end = true;
+      } else if (errno == EINTR) {
+        continue;
+      } else if (errno == EFBIG || errno == ENOSPC || errno == EDQUOT) {
+        code = -3;
+      } else {
+        // EXDEV, EINVAL, ENOSYS, EOPNOTSUPP and the like: the kernel will
+        // not copy between these files. Any other error (EIO) also goes to
+        // the plain path, which tells a read failure from a write failure.
+        // Both descriptors' positions stand where the kernel left them.
+        kernel = false;
+        continue;
+      }
+    } else {
+      if (!buf) buf.reset(new char[kBufferSize]);
+      ssize_t r;
+      do r = ::read(in, buf.get(), kBufferSize);
+      while (r < 0 && errno == EINTR);
+      if (r < 0) {
+        code = -4;
+      } else if (r == 0) {
+        end = true;
+      } else {
+        for (ssize_t done = 0; done < r;) {
+          const ssize_t w = ::write(out, buf.get() + done, static_cast<size_t>(r - done));
+          if (w < 0 && errno == EINTR) continue;
+          if (w <= 0) {
+            code = -3;
+            break;
+          }
+          done += w;
+          moved += w;
+        }
+      }
+    }
+    // Every full step now behind us, with the abort checked after each as
+    // the step's end.
+    while (next + kStep <= moved) {
+      if (FeedBack) FeedBack(Clamp32(next), Clamp32(size));
+      next += kStep;
+      if (gAbort.load(std::memory_order_relaxed)) {
+        aborted = true;
+        counted = next;
+        return 0;
+      }
+    }
+    if (end || code != 0) {
+      // The last, short step (empty for a size that is a multiple of the
+      // step), or the step in which the copy failed.
+      if (FeedBack) FeedBack(Clamp32(next), Clamp32(size));
+      counted = code != 0 ? next : moved;
+      return code;
+    }
+  }
+}
+
+// Gives a finished destination the source's time and, when asked, its
+// permission bits with the owner's write permission. Where the file system
+// cannot hold them the copy still counts.
+void FinishDestination(int out, const struct stat& src, bool CopyAttributes) {
+  const timespec times[2] = {{0, UTIME_OMIT}, src.st_mtim};
+  (void)::futimens(out, times);
+  if (CopyAttributes) (void)::fchmod(out, (src.st_mode & 0777) | S_IWUSR);
+}
+
+[[noreturn]] void RaiseOpenError(const String& name, int err) {
+  throw EInOutError(u"Cannot open file \"" + name + u"\". " + SysErrorMessage(err), err);
+}
+
+// FileCopyFeedBk without clearing the abort flag (the tree copy keeps an
+// abort that arrives between two files).
+int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttributes,
+                const TFileCopyFeedBack& FeedBack) {
+  String target = DestName;
+  std::string osTarget = ToUtf8(target);
+  struct stat dst {};
+  bool dstKnown = !osTarget.empty() && ::stat(osTarget.c_str(), &dst) == 0;
+  if (dstKnown && S_ISDIR(dst.st_mode)) {
+    target = IncludeTrailingPathDelimiter(DestName) + ExtractFileName(SourceName);
+    osTarget = ToUtf8(target);
+    dstKnown = ::stat(osTarget.c_str(), &dst) == 0;
+  }
+  if (SourceName == target) return 0;
+
+  const std::string osSource = ToUtf8(SourceName);
+  if (osSource.empty()) RaiseOpenError(SourceName, ENOENT);
+  if (osSource.find('\0') != std::string::npos) RaiseOpenError(SourceName, EINVAL);
+  struct stat src {};
+  if (::stat(osSource.c_str(), &src) != 0) RaiseOpenError(SourceName, errno);
+  if (S_ISDIR(src.st_mode)) RaiseOpenError(SourceName, EISDIR);
+  // Two names of one file: copying would truncate the source.
+  if (dstKnown && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return 0;
+
+  const int64_t size = src.st_size;
+  if (FeedBack) FeedBack(0, Clamp32(size));
+  int32_t code = 0;
+  int64_t counted = 0;
+  auto finalFeedback = [&] {
+    if (FeedBack) FeedBack(Clamp32(counted), Clamp32(size));
+  };
+
+  // Only a regular file has an end to read to; a device or FIFO could make
+  // the copy endless or wait for ever.
+  Fd in(S_ISREG(src.st_mode) ? OpenFileByName(osSource, O_RDONLY) : -1);
+  // Others may read the source but not hold it exclusively meanwhile (the
+  // shared lock of a stream opened to deny writing).
+  if (in.fd >= 0 && ::flock(in.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    ::close(in.fd);
+    in.fd = -1;
+  }
+  if (in.fd < 0) {
+    finalFeedback();
+    return -1;
+  }
+
+  bool aborted = false;
+  // A dangling link is a name that exists, too.
+  struct stat old {};
+  const bool exists = dstKnown || ::lstat(osTarget.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) {
+    finalFeedback();
+    return -2;
+  }
+  if (!exists && CanLinkDescriptors()) {
+    // A new destination: an unnamed file in its folder, named when done.
+    const size_t slash = osTarget.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : osTarget.substr(0, slash + 1);
+    Fd out(OpenFileByName(std::string_view(folder), O_TMPFILE | O_WRONLY, nullptr, 0666));
+    if (out.fd >= 0) {
+      code = MoveData(in.fd, out.fd, size, FeedBack, counted, aborted);
+      if (code == 0 && !aborted) {
+        FinishDestination(out.fd, src, CopyAttributes);
+        if (gAbort.load()) {
+          aborted = true;
+        } else {
+          const std::string self = "/proc/self/fd/" + std::to_string(out.fd);
+          // Never replaces: a name taken meanwhile is not ours to overwrite.
+          if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, osTarget.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            code = -2;
+        }
+      }
+      finalFeedback();
+      return code;
+    }
+    // A file system without unnamed files (or a kernel too old for them)
+    // takes the path of a replaced file; other reasons are final.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      finalFeedback();
+      return -2;
+    }
+  }
+
+  // An existing destination (or no unnamed files): a temporary file that is
+  // flushed and renamed over it only when the copy is complete.
+  bool inWriter = false;
+  try {
+    SaveFileWithoutLoss(target, [&](TStream* Dest) {
+      inWriter = true;
+      const int out = static_cast<THandleStream*>(Dest)->Handle();
+      code = MoveData(in.fd, out, size, FeedBack, counted, aborted);
+      if (code != 0 || aborted) throw StopCopy{};
+      FinishDestination(out, src, CopyAttributes);
+      if (gAbort.load()) {
+        aborted = true;
+        throw StopCopy{};
+      }
+      inWriter = false;
+    });
+  } catch (const StopCopy&) {
+  } catch (const EFCreateError&) {
+    if (inWriter) throw;
+    code = -2;
+  } catch (const EWriteError&) {
+    if (inWriter) throw;
+    code = -3;
+  }
+  finalFeedback();
+  return code;
+}
+
+// The tree copy's state for one call.
+struct TreeCopy {
+  TreeCopy(bool attrs, const TTreeCopyFeedBack& fb) : copyAttributes(attrs), feedBack(fb) {}
+  bool copyAttributes;
+  const TTreeCopyFeedBack& feedBack;
+  String currentDest;
+  int32_t fileCount = 0;
+  int32_t lastBytes = 0, lastSize = 0;
+  // The destination root, skipped when it lies inside the source.
+  bool haveRoot = false;
+  dev_t rootDev = 0;
+  ino_t rootIno = 0;
+
+  void CopyFolder(const String& src, const String& dst);
+  void CopyFile(const String& src, const String& dst);
+};
+
+// Recreates the symbolic link `src` as `dst` with the same target text.
+void CopyLink(const std::string& src, const std::string& dst) {
+  std::string target(PATH_MAX, '\0');
+  const ssize_t n = ::readlink(src.c_str(), target.data(), target.size());
+  if (n <= 0 || static_cast<size_t>(n) >= target.size()) return;
+  target.resize(static_cast<size_t>(n));
+  (void)::symlink(target.c_str(), dst.c_str());
+}
+
+void TreeCopy::CopyFile(const String& src, const String& dst) {
+  currentDest = dst;
+  ++fileCount;
+  TFileCopyFeedBack perFile;
+  if (feedBack) {
+    perFile = [this](int32_t bytes, int32_t size) {
+      lastBytes = bytes;
+      lastSize = size;
+      feedBack(bytes, size, currentDest, fileCount);
+    };
+  }
+  CopyOne(src, dst, copyAttributes, perFile);
+  if (feedBack) feedBack(lastBytes, lastSize, currentDest, fileCount);
+}
+
+void TreeCopy::CopyFolder(const String& src, const String& dst) {
+  ForceDirectories(dst);
+  // The entries first, so that no folder stays open while the walk is
+  // below it (deep trees would run out of descriptors).
+  struct Entry {
+    String name;
+    int32_t attr;
+  };
+  std::vector<Entry> entries;
+  TSearchRec f;
+  for (int32_t rc = FindFirst(src + u"*.*", faAnyFile, f); rc == 0; rc = FindNext(f))
+    if (f.Name != u"." && f.Name != u"..") entries.push_back({f.Name, f.Attr});
+  FindClose(f);
+  for (const Entry& e : entries) {
+    if (gAbort.load()) return;
+    const String from = src + e.name;
+    const std::string osFrom = ToUtf8(from);
+    // Only folders and entries that are no plain file may be links that
+    // must not be followed; a link to a file is copied as the file.
+    struct stat st {};
+    const bool ask = (e.attr & (faDirectory | faSysFile)) != 0;
+    if (ask && ::lstat(osFrom.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      CopyLink(osFrom, ToUtf8(dst + e.name));
+    } else if (e.attr & faDirectory) {
+      if (haveRoot && st.st_dev == rootDev && st.st_ino == rootIno) continue;
+      CopyFolder(from + u"/", dst + e.name + u"/");
+    } else {
+      CopyFile(from, dst + e.name);
+    }
+  }
+}
+
+}  // namespace
+
+int32_t FileCopyFeedBk(const String& SourceName, const String& DestName, bool CopyAttributes,
+                       const TFileCopyFeedBack& FeedBack) {
+  gAbort.store(false);
+  return CopyOne(SourceName, DestName, CopyAttributes, FeedBack);
+}
+
+void AbortAnyFileCopying() { gAbort.store(true); }
+
+void CopyFileTree(const String& SourceDir, const String& DestDir, bool CopyAttributes,
+                  const TTreeCopyFeedBack& FeedBack) {
+  TreeCopy t(CopyAttributes, FeedBack);
+  gAbort.store(false);
+  const String src = IncludeTrailingPathDelimiter(SourceDir);
+  const String dst = IncludeTrailingPathDelimiter(DestDir);
+  if (AsciiLowerCase(src) == AsciiLowerCase(dst)) return;
+  struct stat a {
+  }, b{};
+  const std::string osSrc = ToUtf8(src.empty() ? u"." : src);
+  const std::string osDst = ToUtf8(dst.empty() ? u"." : dst);
+  if (::stat(osSrc.c_str(), &a) == 0 && ::stat(osDst.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+      a.st_ino == b.st_ino)
+    return;
+  ForceDirectories(dst);
+  if (::stat(osDst.c_str(), &b) == 0) {
+    t.haveRoot = true;
+    t.rootDev = b.st_dev;
+    t.rootIno = b.st_ino;
+  }
+  t.CopyFolder(src, dst);
+}
+
+}  // namespace kvo
