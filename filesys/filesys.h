@@ -3,3 +3,4 @@
 // file systems), text-file utilities, system folders, the environment,
 // file associations and passwords.
 #pragma once
+#include "filesys/textfiles.h"
