@@ -8,3 +8,4 @@
 #include "filesys/filescan.h"
 #include "filesys/paths.h"
 #include "filesys/sysfolders.h"
+#include "filesys/textfiles.h"
