@@ -15,6 +15,7 @@
 #include "platform/ascii.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
+#include "platform/localecase.h"
 #include "platform/os.h"
 #include "platform/savefile.h"
 
@@ -79,14 +80,6 @@ int64_t Pos(const String& Text, const String& Line) {
   if (Text.empty()) return 0;
   const size_t p = Line.find(Text);
   return p == String::npos ? 0 : static_cast<int64_t>(p) + 1;
-}
-
-// Lower case by the C library's current locale, kept within 16 bits.
-void LocaleLowerInPlace(String& s) {
-  for (Char& c : s) {
-    const wint_t l = std::towlower(static_cast<wint_t>(c));
-    if (l <= 0xFFFF) c = static_cast<Char>(l);
-  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/ascii.h"
+#include "platform/localecase.h"
 #include "stringl/charclass.h"
 #include "stringl/hexread.h"
 #include "stringl/internal/find.h"
@@ -44,16 +45,6 @@ constexpr std::array<Diphthong, 8> kDiphthongs{{
 }};
 
 constexpr bool IsAsciiLower(Char c) { return c >= u'a' && c <= u'z'; }
-
-// towupper/towlower under the current C locale, kept in the 16-bit range.
-Char LocaleUpper(Char c) {
-  wint_t u = std::towupper(static_cast<wint_t>(c));
-  return u > 0xFFFF ? c : static_cast<Char>(u);
-}
-Char LocaleLower(Char c) {
-  wint_t l = std::towlower(static_cast<wint_t>(c));
-  return l > 0xFFFF ? c : static_cast<Char>(l);
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "platform/ascii.h"
+#include "platform/localecase.h"
 #include "stringl/internal/find.h"
 
 namespace kvo {
@@ -71,15 +72,6 @@ bool AnyFlagged(StringView text, const CharFlags& flags, bool above255) {
     if (c < 256 ? flags[c] : above255) return true;
   }
   return false;
-}
-
-// Case fold under the current C locale, staying in the 16-bit range.
-Char LocaleFold(Char c) {
-  wint_t u = std::towupper(static_cast<wint_t>(c));
-  if (u > 0xFFFF) u = c;
-  wint_t l = std::towlower(u);
-  if (l > 0xFFFF) l = u;
-  return static_cast<Char>(l);
 }
 
 }  // namespace

@@ -535,8 +535,12 @@ TEST(ReadHeaderOfASC, NumberRulesOfEachForm) {
     TStringStream s(std::string_view(c.text), teLatin1);
     const AscResult r = AscOfStream(&s);
     EXPECT_EQ(r.code, c.streamCode);
-    if (c.streamCode == 0) EXPECT_EQ(r.first, c.first);
-    if (c.fileCode == 0) EXPECT_EQ(AscOfFile(path).first, c.first);
+    if (c.streamCode == 0) {
+      EXPECT_EQ(r.first, c.first);
+    }
+    if (c.fileCode == 0) {
+      EXPECT_EQ(AscOfFile(path).first, c.first);
+    }
   }
   EXPECT_EQ(IoErrorOf([&] { AscOfFile(dir.file("missing")); }), ENOENT);
 }
