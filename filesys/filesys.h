@@ -3,3 +3,6 @@
 // file systems), text-file utilities, system folders, the environment,
 // file associations and passwords.
 #pragma once
+#include "filesys/drives.h"
+#include "filesys/progassoc.h"
+#include "filesys/trash.h"
