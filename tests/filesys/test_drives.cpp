@@ -165,12 +165,16 @@ TEST(Drives, ThisMachinesDrivesAgreeWithEachOther) {
     EXPECT_LE(map[i].DriveType, 6);
   }
   const uint8_t after = static_cast<uint8_t>(2 + map.size());
-  if (after <= 25) EXPECT_EQ(GetDiskDriveType(after), 1);
+  if (after <= 25) {
+    EXPECT_EQ(GetDiskDriveType(after), 1);
+  }
   EXPECT_GE(DiskFreeExtended(2), 0);
   // The probe never stays behind.
   const bool ro = DiskIsReadOnly(2);
   EXPECT_FALSE(fs::exists("/$%$LO%$.$$$"));
-  if (map[0].ReadOnlyMount) EXPECT_TRUE(ro);
+  if (map[0].ReadOnlyMount) {
+    EXPECT_TRUE(ro);
+  }
 }
 
 }  // namespace
