@@ -4,8 +4,11 @@
 // file associations and passwords.
 #pragma once
 
+#include "filesys/drives.h"
 #include "filesys/filecopy.h"
 #include "filesys/filescan.h"
 #include "filesys/paths.h"
+#include "filesys/progassoc.h"
 #include "filesys/sysfolders.h"
 #include "filesys/textfiles.h"
+#include "filesys/trash.h"
