@@ -60,7 +60,7 @@ TEST(ToolTrash, MovesFilesReportsFailuresAndLists) {
 
   const KvoResult list = RunIn(dir, {"trash", "--list"});
   EXPECT_EQ(list.status, 0) << list.err;
-  for (const std::string& name : {"a b.txt", "c.txt"}) {
+  for (const std::string name : {"a b.txt", "c.txt"}) {
     SCOPED_TRACE(name);
     const size_t at = list.out.find("  " + dir.file(name) + "\n");
     ASSERT_NE(at, std::string::npos) << list.out;
