@@ -8,7 +8,7 @@
 
 #include "filesys/internal/desktop_keyfile.h"
 #include "filesys/progassoc.h"
-#include "tests/filesys/desktop_env.h"
+#include "support/env.h"
 #include "tests/support/files.h"
 #include "tests/support/tempdir.h"
 

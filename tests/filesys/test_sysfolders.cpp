@@ -9,31 +9,18 @@
 #include "filesys/sysfolders.h"
 #include "platform/ascii.h"
 #include "platform/random.h"
+#include "support/env.h"
 
 namespace kvo {
 namespace {
+
+using testing::ScopedEnv;
 
 // Restores the generator's state when the test ends, so tests do not see
 // each other's draws.
 struct SeedGuard {
   uint32_t saved = RandSeed;
   ~SeedGuard() { RandSeed = saved; }
-};
-
-// Restores (or removes) an environment variable when the test ends.
-class EnvGuard {
- public:
-  explicit EnvGuard(const char* name) : FName(name) {
-    if (const char* v = std::getenv(name)) FOld = v;
-  }
-  ~EnvGuard() {
-    if (FOld) ::setenv(FName, FOld->c_str(), 1);
-    else ::unsetenv(FName);
-  }
-
- private:
-  const char* FName;
-  std::optional<std::string> FOld;
 };
 
 bool In(Char c, StringView set) { return set.find(c) != StringView::npos; }
@@ -58,7 +45,9 @@ TEST(SysFolders, Folders) {
 }
 
 TEST(SysFolders, GetEnviroVarIgnoresCaseAndTakesTheLastMatch) {
-  EnvGuard a("KVO_ENVIRO_TEST"), b("Kvo_Enviro_Test"), c("KVO_ENVIRO_TESTX");
+  ScopedEnv env;
+  for (const char* name : {"KVO_ENVIRO_TEST", "Kvo_Enviro_Test", "KVO_ENVIRO_TESTX"})
+    env.Keep(name);
   ::unsetenv("Kvo_Enviro_Test");
   ::setenv("KVO_ENVIRO_TESTX", "longer name", 1);
   ::setenv("KVO_ENVIRO_TEST", "upper=1", 1);

@@ -12,7 +12,7 @@
 #include "filesys/internal/desktop_keyfile.h"
 #include "filesys/trash.h"
 #include "platform/os.h"
-#include "tests/filesys/desktop_env.h"
+#include "support/env.h"
 #include "tests/support/files.h"
 #include "tests/support/tempdir.h"
 

@@ -13,33 +13,19 @@
 #include <vector>
 
 #include "platform/os.h"
+#include "support/env.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
 namespace kvo {
 namespace {
 
+using kvo::testing::ScopedEnv;
 using kvo::testing::TempDir;
 
 using kvo::testing::Spit;
 
 String U(const std::string& s) { return FromUtf8(s); }
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
- public:
-  explicit EnvGuard(const char* name) : FName(name) {
-    if (const char* v = std::getenv(name)) FOld = v;
-  }
-  ~EnvGuard() {
-    if (FOld) ::setenv(FName, FOld->c_str(), 1);
-    else ::unsetenv(FName);
-  }
-
- private:
-  const char* FName;
-  std::optional<std::string> FOld;
-};
 
 TEST(Os, MatchesMask) {
   struct Case {
@@ -314,7 +300,9 @@ TEST(Os, PathHelpers) {
 }
 
 TEST(Os, TempDirAndEnvironment) {
-  EnvGuard tmpdir("TMPDIR"), var("KVO_TEST_VARIABLE");
+  ScopedEnv saved;
+  saved.Keep("TMPDIR");
+  saved.Keep("KVO_TEST_VARIABLE");
   TempDir tmp;
   ::setenv("TMPDIR", tmp.path().c_str(), 1);
   EXPECT_EQ(GetTempDir(), U(tmp.path().string()) + u"/");

@@ -1,5 +1,6 @@
-// Setting environment variables for one test and restoring them after it,
-// so that the desktop folders (XDG_...) point into a test's own folder.
+// Setting environment variables for one test and restoring them after it
+// (for example so that the desktop folders, XDG_..., point into a test's
+// own folder).
 #pragma once
 
 #include <cstdlib>
@@ -23,10 +24,15 @@ class ScopedEnv {
   }
   // Sets (or with nullopt unsets) a variable until the object goes away.
   void Set(const std::string& name, std::optional<std::string> value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    Keep(name);
     if (value) ::setenv(name.c_str(), value->c_str(), 1);
     else ::unsetenv(name.c_str());
+  }
+  // Restores the variable's present value (or its absence) when the object
+  // goes away, for a test that changes it by other means.
+  void Keep(const std::string& name) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
   }
 
  private:
