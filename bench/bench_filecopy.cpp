@@ -1,6 +1,7 @@
 // File copying and counting, each beside a standard command in the same run:
 //   FileCopyFeedBk of one large file        vs cp SRC DST
-//   CopyFileTree of many small files        vs cp -r SRC DST
+//   CopyFileTree of many small files        vs cp -r SRC DST and, as it also
+//                                              keeps the times, cp -rp SRC DST
 //   CountFiles over a tree of many files    vs sh -c 'find DIR -type f | wc -l'
 // The fixtures live in a fresh folder under /tmp, removed at exit. The file
 // is 512 MiB and the trees hold 10 000 and 100 000 files; KVO_BENCH_FILE_MIB
@@ -184,20 +185,24 @@ void BM_CopyFileTree(benchmark::State& state) {
   Remove(dst);
 }
 
-void BM_Peer_CpR(benchmark::State& state) {
+// A tree copy by the command `cp FLAG SRC DST`.
+void PeerTreeCopy(benchmark::State& state, const char* flag) {
   const std::string& src = SmallTree();
   const std::string dst = Root().root + "/tree-cp";
   for (auto _ : state) {
     state.PauseTiming();
     Remove(dst);
     state.ResumeTiming();
-    if (!Run({"cp", "-r", src, dst})) {
-      state.SkipWithError("cp -r failed");
+    if (!Run({"cp", flag, src, dst})) {
+      state.SkipWithError("cp failed");
       return;
     }
   }
   Remove(dst);
 }
+
+void BM_Peer_CpR_Tree(benchmark::State& state) { PeerTreeCopy(state, "-r"); }
+void BM_Peer_CpRp_Tree(benchmark::State& state) { PeerTreeCopy(state, "-rp"); }
 
 void BM_CountFiles(benchmark::State& state) {
   const std::string& dir = CountTree();
@@ -224,7 +229,8 @@ void BM_Peer_FindWc(benchmark::State& state) {
 BENCHMARK(BM_FileCopyFeedBk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Peer_Cp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyFileTree)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Peer_CpR)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Peer_CpR_Tree)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Peer_CpRp_Tree)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CountFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Peer_FindWc)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -10,6 +10,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ascii.h"
@@ -149,13 +150,22 @@ void FinishDestination(int out, const struct stat& src, bool CopyAttributes) {
 }
 
 // FileCopyFeedBk without clearing the abort flag (the tree copy keeps an
-// abort that arrives between two files).
+// abort that arrives between two files). `listedPlain` tells that a folder
+// listing has just shown the source as a plain file: it is then opened
+// straight away and the open descriptor answers what a separate status call
+// would (a FIFO put there meanwhile is not waited for, O_NONBLOCK; a
+// terminal does not become the controlling one, O_NOCTTY). Any other source
+// is asked first and opened only when it is a plain file, since opening a
+// device may have effects of its own. `destFree` tells that DestName lies
+// in a folder this copy has just made, so that it names nothing yet: it is
+// not asked, and a name taken meanwhile is found when the copy is named.
 int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttributes,
-                const TFileCopyFeedBack& FeedBack) {
+                const TFileCopyFeedBack& FeedBack, bool listedPlain = false,
+                bool destFree = false) {
   String target = DestName;
   std::string osTarget = ToUtf8(target);
   struct stat dst {};
-  bool dstKnown = !osTarget.empty() && ::stat(osTarget.c_str(), &dst) == 0;
+  bool dstKnown = !destFree && !osTarget.empty() && ::stat(osTarget.c_str(), &dst) == 0;
   if (dstKnown && S_ISDIR(dst.st_mode)) {
     target = IncludeTrailingPathDelimiter(DestName) + ExtractFileName(SourceName);
     osTarget = ToUtf8(target);
@@ -167,8 +177,22 @@ int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttri
   if (osSource.empty()) RaiseOpenError(SourceName, ENOENT);
   if (osSource.find('\0') != std::string::npos) RaiseOpenError(SourceName, EINVAL);
   struct stat src {};
-  if (::stat(osSource.c_str(), &src) != 0) RaiseOpenError(SourceName, errno);
-  if (S_ISDIR(src.st_mode)) RaiseOpenError(SourceName, EISDIR);
+  Fd in;
+  if (listedPlain) {
+    in.fd = OpenFileByName(osSource, O_RDONLY | O_NONBLOCK | O_NOCTTY, &src);
+    if (in.fd < 0 && (errno == ENOENT || errno == EISDIR)) RaiseOpenError(SourceName, errno);
+    // Opened but no plain file after all: left out as below.
+    if (in.fd >= 0 && !S_ISREG(src.st_mode)) {
+      ::close(in.fd);
+      in.fd = -1;
+    }
+  }
+  // Not opened: the status tells a missing source or a folder (raised) from
+  // one that exists but cannot be read (-1 below).
+  if (in.fd < 0) {
+    if (::stat(osSource.c_str(), &src) != 0) RaiseOpenError(SourceName, errno);
+    if (S_ISDIR(src.st_mode)) RaiseOpenError(SourceName, EISDIR);
+  }
   // Two names of one file: copying would truncate the source.
   if (dstKnown && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return 0;
 
@@ -182,7 +206,7 @@ int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttri
 
   // Only a regular file has an end to read to; a device or FIFO could make
   // the copy endless or wait for ever.
-  Fd in(S_ISREG(src.st_mode) ? OpenFileByName(osSource, O_RDONLY) : -1);
+  if (in.fd < 0 && !listedPlain && S_ISREG(src.st_mode)) in.fd = OpenFileByName(osSource, O_RDONLY);
   // Others may read the source but not hold it exclusively meanwhile (the
   // shared lock of a stream opened to deny writing).
   if (in.fd >= 0 && ::flock(in.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
@@ -195,19 +219,15 @@ int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttri
   }
 
   bool aborted = false;
-  // A dangling link is a name that exists, too.
-  struct stat old {};
-  const bool exists = dstKnown || ::lstat(osTarget.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) {
-    finalFeedback();
-    return -2;
-  }
-  if (!exists && CanLinkDescriptors()) {
+  // The copy of a destination that turned out to be taken when it was to be
+  // named: its data, read back from the unnamed file.
+  Fd made;
+  if (!dstKnown && CanLinkDescriptors()) {
     // A new destination: an unnamed file in its folder, named when done.
     const size_t slash = osTarget.rfind('/');
     const std::string folder =
         slash == std::string::npos ? std::string(".") : osTarget.substr(0, slash + 1);
-    Fd out(OpenFileByName(std::string_view(folder), O_TMPFILE | O_WRONLY, nullptr, 0666));
+    Fd out(OpenFileByName(std::string_view(folder), O_TMPFILE | O_RDWR, nullptr, 0666));
     if (out.fd >= 0) {
       code = MoveData(in.fd, out.fd, size, FeedBack, counted, aborted);
       if (code == 0 && !aborted) {
@@ -216,17 +236,23 @@ int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttri
           aborted = true;
         } else {
           const std::string self = "/proc/self/fd/" + std::to_string(out.fd);
-          // Never replaces: a name taken meanwhile is not ours to overwrite.
-          if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, osTarget.c_str(), AT_SYMLINK_FOLLOW) != 0)
-            code = -2;
+          // Never overwrites: a name that exists after all (a dangling
+          // link, which the status call above does not see, or a file made
+          // meanwhile) is replaced below as an existing destination is.
+          if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, osTarget.c_str(), AT_SYMLINK_FOLLOW) !=
+              0) {
+            if (errno == EEXIST && ::lseek(out.fd, 0, SEEK_SET) == 0) std::swap(made.fd, out.fd);
+            else code = -2;
+          }
         }
       }
-      finalFeedback();
-      return code;
-    }
-    // A file system without unnamed files (or a kernel too old for them)
-    // takes the path of a replaced file; other reasons are final.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      if (made.fd < 0) {
+        finalFeedback();
+        return code;
+      }
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      // A file system without unnamed files (or a kernel too old for them)
+      // takes the path of a replaced file; other reasons are final.
       finalFeedback();
       return -2;
     }
@@ -239,7 +265,14 @@ int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttri
     SaveFileWithoutLoss(target, [&](TStream* Dest) {
       inWriter = true;
       const int out = static_cast<THandleStream*>(Dest)->Handle();
-      code = MoveData(in.fd, out, size, FeedBack, counted, aborted);
+      if (made.fd >= 0) {
+        // The data is in the unnamed file and was reported already.
+        int64_t again = 0;
+        code = MoveData(made.fd, out, size, nullptr, again, aborted);
+        if (code == -4) code = -3;  // reading back our own copy is a write failure
+      } else {
+        code = MoveData(in.fd, out, size, FeedBack, counted, aborted);
+      }
       if (code != 0 || aborted) throw StopCopy{};
       FinishDestination(out, src, CopyAttributes);
       if (gAbort.load()) {
@@ -273,8 +306,8 @@ struct TreeCopy {
   dev_t rootDev = 0;
   ino_t rootIno = 0;
 
-  void CopyFolder(const String& src, const String& dst);
-  void CopyFile(const String& src, const String& dst);
+  void CopyFolder(const String& src, const String& dst, bool fresh);
+  void CopyFile(const String& src, const String& dst, bool listedPlain, bool destFree);
 };
 
 // Recreates the symbolic link `src` as `dst` with the same target text.
@@ -286,7 +319,7 @@ void CopyLink(const std::string& src, const std::string& dst) {
   (void)::symlink(target.c_str(), dst.c_str());
 }
 
-void TreeCopy::CopyFile(const String& src, const String& dst) {
+void TreeCopy::CopyFile(const String& src, const String& dst, bool listedPlain, bool destFree) {
   currentDest = dst;
   ++fileCount;
   TFileCopyFeedBack perFile;
@@ -297,12 +330,13 @@ void TreeCopy::CopyFile(const String& src, const String& dst) {
       feedBack(bytes, size, currentDest, fileCount);
     };
   }
-  CopyOne(src, dst, copyAttributes, perFile);
+  CopyOne(src, dst, copyAttributes, perFile, listedPlain, destFree);
   if (feedBack) feedBack(lastBytes, lastSize, currentDest, fileCount);
 }
 
-void TreeCopy::CopyFolder(const String& src, const String& dst) {
-  ForceDirectories(dst);
+// Copies the folder `src` into the folder `dst`, made already by the caller;
+// `fresh` tells that the caller made it now, so it holds no names yet.
+void TreeCopy::CopyFolder(const String& src, const String& dst, bool fresh) {
   // The entries first, so that no folder stays open while the walk is
   // below it (deep trees would run out of descriptors).
   struct Entry {
@@ -326,9 +360,12 @@ void TreeCopy::CopyFolder(const String& src, const String& dst) {
       CopyLink(osFrom, ToUtf8(dst + e.name));
     } else if (e.attr & faDirectory) {
       if (haveRoot && st.st_dev == rootDev && st.st_ino == rootIno) continue;
-      CopyFolder(from + u"/", dst + e.name + u"/");
+      const String to = dst + e.name + u"/";
+      // A folder that is there already may hold names; one made now does not.
+      const bool made = !DirectoryExists(to) && ForceDirectories(to);
+      CopyFolder(from + u"/", to, made);
     } else {
-      CopyFile(from, dst + e.name);
+      CopyFile(from, dst + e.name, (e.attr & faArchive) != 0, fresh);
     }
   }
 }
@@ -357,13 +394,13 @@ void CopyFileTree(const String& SourceDir, const String& DestDir, bool CopyAttri
   if (::stat(osSrc.c_str(), &a) == 0 && ::stat(osDst.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
       a.st_ino == b.st_ino)
     return;
-  ForceDirectories(dst);
+  const bool made = !DirectoryExists(dst) && ForceDirectories(dst);
   if (::stat(osDst.c_str(), &b) == 0) {
     t.haveRoot = true;
     t.rootDev = b.st_dev;
     t.rootIno = b.st_ino;
   }
-  t.CopyFolder(src, dst);
+  t.CopyFolder(src, dst, made);
 }
 
 }  // namespace kvo

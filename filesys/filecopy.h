@@ -81,6 +81,10 @@ using TStringFeedback = std::function<void(TObject* Sender, const String& msg)>;
 //   destination is replaced through SaveFileWithoutLoss (temporary file,
 //   flushed, renamed over it), so that even a crash leaves old or new. A
 //   file system without unnamed files takes that path for new files too.
+//   A name found taken only when the unnamed file is to be linked (a
+//   dangling symbolic link, or a file made meanwhile) is replaced the same
+//   way with the data of the unnamed file; the feedback reports that data
+//   once.
 // - The destination gets the source's modification time to the
 //   nanosecond. With CopyAttributes it also gets the source's permission
 //   bits with the owner's write permission added (read-only cleared;

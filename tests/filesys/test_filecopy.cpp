@@ -109,6 +109,34 @@ TEST(FileCopyFeedBk, IntoFolderAppendsNameAndReplacesOldTarget) {
   EXPECT_EQ(FolderListing(dir.file("out")), std::vector<std::string>{"a.txt"});
 }
 
+// A destination name held by a dangling link is seen only when the new
+// file is to be named: the copy is then written through the link, the data
+// reported once, with the time set; a folder the link points into that
+// does not exist gives -2 and leaves nothing behind.
+TEST(FileCopyFeedBk, DanglingLinkDestinationIsWrittenThrough) {
+  TempDir dir;
+  Spit(dir.file("src.bin"), Bytes(9000, 5));
+  ASSERT_EQ(FileSetTimeNs(U(dir.file("src.bin")), 1500000000000000001), 0);
+  std::filesystem::create_symlink("end.bin", dir.file("link.bin"));
+  Calls calls;
+  EXPECT_EQ(FileCopyFeedBk(U(dir.file("src.bin")), U(dir.file("link.bin")), false,
+                           [&](int32_t b, int32_t s) { calls.emplace_back(b, s); }),
+            0);
+  EXPECT_EQ(calls, (Calls{{0, 9000}, {0, 9000}, {8192, 9000}, {9000, 9000}}));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.bin")));
+  EXPECT_EQ(Slurp(dir.file("end.bin")), Bytes(9000, 5));
+  int64_t ns = 0;
+  ASSERT_TRUE(FileGetTimeNs(U(dir.file("end.bin")), ns));
+  EXPECT_EQ(ns, 1500000000000000001);
+  EXPECT_EQ(FolderListing(dir.path()),
+            (std::vector<std::string>{"end.bin", "link.bin", "src.bin"}));
+
+  std::filesystem::create_symlink("nowhere/end.bin", dir.file("lost.bin"));
+  EXPECT_EQ(FileCopyFeedBk(U(dir.file("src.bin")), U(dir.file("lost.bin")), false, nullptr), -2);
+  EXPECT_EQ(FolderListing(dir.path()),
+            (std::vector<std::string>{"end.bin", "link.bin", "lost.bin", "src.bin"}));
+}
+
 TEST(FileCopyFeedBk, CopyAttributesClearsReadOnlyAndKeepsBits) {
   TempDir dir;
   const std::string src = dir.file("ro"), dst = dir.file("copy"), plain = dir.file("plain");
@@ -288,6 +316,44 @@ TEST(CopyFileTree, CopiesTreeWithFeedbackTimesAndLinks) {
   EXPECT_EQ(ns, 1000000000123);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("out/x/sub/up")));
   EXPECT_EQ(std::filesystem::read_symlink(dir.file("out/x/sub/up")), "..");
+}
+
+// Copying onto an earlier copy: changed files are replaced, a dangling link
+// in the destination is written through, and a FIFO in the source is left
+// out without waiting for a writer.
+TEST(CopyFileTree, OverExistingDestination) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("src"));
+  std::filesystem::create_directories(dir.file("out"));
+  Spit(dir.file("src/a.txt"), "new a");
+  Spit(dir.file("src/b.txt"), "new b");
+  Spit(dir.file("src/c.txt"), "new c");
+  ASSERT_EQ(::mkfifo(dir.file("src/pipe").c_str(), 0644), 0);
+  Spit(dir.file("out/a.txt"), "old content of a, longer");
+  std::filesystem::create_symlink("b-end.txt", dir.file("out/b.txt"));
+  int32_t files = 0;
+  CopyFileTree(U(dir.file("src")), U(dir.file("out")), false,
+               [&](int32_t, int32_t, const String&, int32_t n) { files = n; });
+  EXPECT_EQ(files, 4);
+  EXPECT_EQ(Slurp(dir.file("out/a.txt")), "new a");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("out/b.txt")));
+  EXPECT_EQ(Slurp(dir.file("out/b-end.txt")), "new b");
+  EXPECT_EQ(Slurp(dir.file("out/c.txt")), "new c");
+  EXPECT_EQ(FolderListing(dir.file("out")),
+            (std::vector<std::string>{"a.txt", "b-end.txt", "b.txt", "c.txt"}));
+
+  // A name taken while the walk runs, in a folder the copy has just made,
+  // is replaced as well: nothing stays of the other file, nothing is left over.
+  bool planted = false;
+  CopyFileTree(U(dir.file("src")), U(dir.file("fresh")), false,
+               [&](int32_t, int32_t, const String&, int32_t) {
+                 if (!planted) Spit(dir.file("fresh/b.txt"), "planted meanwhile, longer");
+                 planted = true;
+               });
+  EXPECT_EQ(Slurp(dir.file("fresh/a.txt")), "new a");
+  EXPECT_EQ(Slurp(dir.file("fresh/b.txt")), "new b");
+  EXPECT_EQ(FolderListing(dir.file("fresh")),
+            (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
 }
 
 TEST(CopyFileTree, OntoItselfOrIntoItself) {
