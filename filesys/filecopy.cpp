@@ -164,8 +164,12 @@ int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttri
                 bool destFree = false) {
   String target = DestName;
   std::string osTarget = ToUtf8(target);
+  // A name holding a NUL character names no file the system can make (and
+  // cut at the NUL it would name another one): it cannot be created.
+  const bool badTarget = osTarget.find('\0') != std::string::npos;
   struct stat dst {};
-  bool dstKnown = !destFree && !osTarget.empty() && ::stat(osTarget.c_str(), &dst) == 0;
+  bool dstKnown =
+      !destFree && !badTarget && !osTarget.empty() && ::stat(osTarget.c_str(), &dst) == 0;
   if (dstKnown && S_ISDIR(dst.st_mode)) {
     target = IncludeTrailingPathDelimiter(DestName) + ExtractFileName(SourceName);
     osTarget = ToUtf8(target);
@@ -216,6 +220,10 @@ int32_t CopyOne(const String& SourceName, const String& DestName, bool CopyAttri
   if (in.fd < 0) {
     finalFeedback();
     return -1;
+  }
+  if (badTarget) {
+    finalFeedback();
+    return -2;
   }
 
   bool aborted = false;

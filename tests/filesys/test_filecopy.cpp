@@ -176,6 +176,12 @@ TEST(FileCopyFeedBk, ErrorCodesAndExceptions) {
                            [&](int32_t b, int32_t s) { calls.emplace_back(b, s); }),
             -2);
   EXPECT_EQ(calls, (Calls{{0, 3}, {0, 3}}));
+  // A destination holding a NUL character can be made nowhere: -2, and the
+  // file named by the text before the NUL is not touched.
+  Spit(dir.file("kept"), "old");
+  EXPECT_EQ(FileCopyFeedBk(U(dir.file("src")), U(dir.file("kept")) + u'\0' + u"x", false, nullptr),
+            -2);
+  EXPECT_EQ(Slurp(dir.file("kept")), "old");
   // A FIFO is no file to read to its end: -1 and nothing created.
   ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
   EXPECT_EQ(FileCopyFeedBk(U(dir.file("fifo")), U(dir.file("t")), false, nullptr), -1);
