@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support.h"
 #include "dstruct/checksum.h"
 #include "dstruct/internal/checksum_accel.h"
 
@@ -35,11 +36,7 @@ constexpr size_t kSize = 64u << 20;
 // The size of the file the File benchmarks read: 1 GiB, or
 // KVO_BENCH_FILE_MIB MiB (at least 1) for a quicker run.
 size_t FileSize() {
-  static const size_t size = [] {
-    const char* env = std::getenv("KVO_BENCH_FILE_MIB");
-    const long mib = env ? std::strtol(env, nullptr, 10) : 1024;
-    return static_cast<size_t>(mib < 1 ? 1 : mib) << 20;
-  }();
+  static const size_t size = static_cast<size_t>(kvo::bench::FileMiB(1024)) << 20;
   return size;
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support.h"
 #include "filesys/filecopy.h"
 #include "filesys/filescan.h"
 
@@ -32,11 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 long Mib() {
-  static const long mib = [] {
-    const char* env = std::getenv("KVO_BENCH_FILE_MIB");
-    const long v = env ? std::strtol(env, nullptr, 10) : 512;
-    return v < 1 ? 1L : v;
-  }();
+  static const long mib = kvo::bench::FileMiB(512);
   return mib;
 }
 

@@ -19,17 +19,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support.h"
 #include "platform/streams.h"
 #include "platform/strings.h"
 #include "streams/streamio.h"
 
 namespace {
 
-size_t FileSize() {
-  const char* env = std::getenv("KVO_BENCH_FILE_MIB");
-  const long mib = env ? std::strtol(env, nullptr, 10) : 100;
-  return static_cast<size_t>(mib < 1 ? 1 : mib) << 20;
-}
+size_t FileSize() { return static_cast<size_t>(kvo::bench::FileMiB(100)) << 20; }
 
 struct TextFile {
   std::string path;

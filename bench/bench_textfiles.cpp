@@ -18,17 +18,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support.h"
 #include "filesys/textfiles.h"
 #include "platform/strings.h"
 #include "platform/textfile.h"
 
 namespace {
 
-size_t FileSize() {
-  const char* env = std::getenv("KVO_BENCH_FILE_MIB");
-  const long mib = env ? std::strtol(env, nullptr, 10) : 1024;
-  return static_cast<size_t>(mib < 1 ? 1 : mib) << 20;
-}
+size_t FileSize() { return static_cast<size_t>(kvo::bench::FileMiB(1024)) << 20; }
 
 struct TextFile {
   std::string path;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "filesys/internal/listing.h"
 #include "platform/ascii.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
@@ -345,35 +346,24 @@ void TreeCopy::CopyFile(const String& src, const String& dst, bool listedPlain, 
 // Copies the folder `src` into the folder `dst`, made already by the caller;
 // `fresh` tells that the caller made it now, so it holds no names yet.
 void TreeCopy::CopyFolder(const String& src, const String& dst, bool fresh) {
-  // The entries first, so that no folder stays open while the walk is
-  // below it (deep trees would run out of descriptors).
-  struct Entry {
-    String name;
-    int32_t attr;
-  };
-  std::vector<Entry> entries;
-  TSearchRec f;
-  for (int32_t rc = FindFirst(src + u"*.*", faAnyFile, f); rc == 0; rc = FindNext(f))
-    if (f.Name != u"." && f.Name != u"..") entries.push_back({f.Name, f.Attr});
-  FindClose(f);
-  for (const Entry& e : entries) {
+  for (const internal::ListedEntry& e : internal::ListEntries(src + u"*.*", faAnyFile)) {
     if (gAbort.load()) return;
-    const String from = src + e.name;
+    const String from = src + e.Name;
     const std::string osFrom = ToUtf8(from);
     // Only folders and entries that are no plain file may be links that
     // must not be followed; a link to a file is copied as the file.
     struct stat st {};
-    const bool ask = (e.attr & (faDirectory | faSysFile)) != 0;
+    const bool ask = (e.Attr & (faDirectory | faSysFile)) != 0;
     if (ask && ::lstat(osFrom.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-      CopyLink(osFrom, ToUtf8(dst + e.name));
-    } else if (e.attr & faDirectory) {
+      CopyLink(osFrom, ToUtf8(dst + e.Name));
+    } else if (e.Attr & faDirectory) {
       if (haveRoot && st.st_dev == rootDev && st.st_ino == rootIno) continue;
-      const String to = dst + e.name + u"/";
+      const String to = dst + e.Name + u"/";
       // A folder that is there already may hold names; one made now does not.
       const bool made = !DirectoryExists(to) && ForceDirectories(to);
       CopyFolder(from + u"/", to, made);
     } else {
-      CopyFile(from, dst + e.name, (e.attr & faArchive) != 0, fresh);
+      CopyFile(from, dst + e.Name, (e.Attr & faArchive) != 0, fresh);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "filesys/internal/listing.h"
 #include "platform/exceptions.h"
 #include "platform/fileio.h"
 #include "platform/os.h"
@@ -20,31 +21,14 @@ namespace {
 
 bool IsDots(const String& name) { return name == u"." || name == u".."; }
 
-// Whether `name` is a symbolic link (not followed).
-bool IsLink(const String& name) {
-  struct stat st {};
-  return ::lstat(ToUtf8(name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-// One search's entries, read completely and closed, so that a walk below
-// them holds no folder open (deep trees would run out of descriptors).
-struct Listed {
-  String name;
-  int32_t attr;
-};
-std::vector<Listed> List(const String& path, int32_t attr) {
-  std::vector<Listed> out;
-  TSearchRec f;
-  for (int32_t rc = FindFirst(path, attr, f); rc == 0; rc = FindNext(f))
-    if (!IsDots(f.Name)) out.push_back({f.Name, f.Attr});
-  FindClose(f);
-  return out;
-}
+using internal::IsSymLink;
+using internal::ListedEntry;
+using internal::ListEntries;
 
 String DelTree(const String& dir) {
-  for (const Listed& e : List(dir + u"*.*", faAnyFile)) {
-    const String full = dir + e.name;
-    if ((e.attr & faDirectory) && !IsLink(full)) {
+  for (const ListedEntry& e : ListEntries(dir + u"*.*", faAnyFile)) {
+    const String full = dir + e.Name;
+    if ((e.Attr & faDirectory) && !IsSymLink(full)) {
       String failed = DelTree(full + u"/");
       if (!failed.empty()) return failed;
     } else if (!DeleteFile(full)) {
@@ -126,9 +110,9 @@ String Detect(const String& dir, const String& name) {
     FindClose(f);
     return found;
   }
-  for (const Listed& e : List(dir + u"*.*", faDirectory)) {
-    if (e.attr != faDirectory || IsLink(dir + e.name)) continue;
-    String found = Detect(dir + e.name + u"/", name);
+  for (const ListedEntry& e : ListEntries(dir + u"*.*", faDirectory)) {
+    if (e.Attr != faDirectory || IsSymLink(dir + e.Name)) continue;
+    String found = Detect(dir + e.Name + u"/", name);
     if (!found.empty()) return found;
   }
   return {};
@@ -139,7 +123,7 @@ String Detect(const String& dir, const String& name) {
 String DelDirTree(const String& Directory) {
   if (Directory.empty()) return {};
   const String dir = IncludeTrailingPathDelimiter(Directory);
-  if (IsLink(ExcludeTrailingPathDelimiter(dir))) return dir;
+  if (IsSymLink(ExcludeTrailingPathDelimiter(dir))) return dir;
   return DelTree(dir);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "filesys/internal/listing.h"
 #include "platform/ascii.h"
 #include "platform/exceptions.h"
 #include "platform/os.h"
@@ -38,11 +39,6 @@ bool EntryExists(const String& name) {
   return ::lstat(ToUtf8(name).c_str(), &st) == 0;
 }
 
-bool IsSymLink(const String& name) {
-  struct stat st;
-  return ::lstat(ToUtf8(name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 // The name of the entry of folder `dir` (ending with "/") that `component`
 // names: the exact name, else the first name in byte order that equals it
 // without regard to ASCII case; empty when there is none.
@@ -68,27 +64,17 @@ String ChangeAsciiCase(String s, bool upper) {
 }
 
 void RenameAll(const String& dir, const String& pattern, bool upper) {
-  struct Entry {
-    String name;
-    int32_t attr;
-  };
   // The listing is taken whole before renaming anything, so that renamed
   // entries are neither seen twice nor missed.
-  std::vector<Entry> entries;
-  TSearchRec f;
-  for (int32_t rc = FindFirst(dir + pattern, faAnyFile, f); rc == 0; rc = FindNext(f)) {
-    if (f.Name != u"." && f.Name != u"..") entries.push_back({f.Name, f.Attr});
-  }
-  FindClose(f);
-  for (const Entry& e : entries) {
-    const String newName = ChangeAsciiCase(e.name, upper);
-    if (newName != e.name && !RenameFile(dir + e.name, dir + newName)) {
+  for (const internal::ListedEntry& e : internal::ListEntries(dir + pattern, faAnyFile)) {
+    const String newName = ChangeAsciiCase(e.Name, upper);
+    if (newName != e.Name && !RenameFile(dir + e.Name, dir + newName)) {
       const int32_t err = GetLastOSError();
-      throw EInOutError(u"Cannot rename \"" + dir + e.name + u"\" to \"" + newName + u"\". " +
+      throw EInOutError(u"Cannot rename \"" + dir + e.Name + u"\" to \"" + newName + u"\". " +
                             SysErrorMessage(err),
                         err);
     }
-    if (e.attr == faDirectory && !IsSymLink(dir + newName))
+    if (e.Attr == faDirectory && !internal::IsSymLink(dir + newName))
       RenameAll(dir + newName + u"/", pattern, upper);
   }
 }
